@@ -1,0 +1,10 @@
+#include "app/startup.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+int main(int argc, char **argv)
+{
+    return runVelmora(argc, argv);
+}

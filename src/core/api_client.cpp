@@ -1,0 +1,263 @@
+#include "api_client.h"
+
+#include "api_exception.h"
+#include "token_storage.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMimeDatabase>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcApi, "velmora.api", QtWarningMsg)
+
+namespace {
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+bool declaresJson(const QNetworkReply *reply)
+{
+    const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader)
+                                .toByteArray()
+                                .split(';')
+                                .first()
+                                .trimmed()
+                                .toLower();
+    return type == "application/json"
+           || (type.startsWith("application/") && type.endsWith("+json"));
+}
+
+// Decodes any JSON value, including a bare scalar; nullopt when the text is not JSON.
+std::optional<QJsonValue> decodeJson(const QByteArray &raw)
+{
+    if (raw.trimmed().isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + raw + ']', &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().at(0);
+}
+
+ApiFailure::Kind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return ApiFailure::Kind::Connection;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return ApiFailure::Kind::Timeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return ApiFailure::Kind::Certificate;
+    case QNetworkReply::OperationCanceledError:
+        return ApiFailure::Kind::Cancelled;
+    default:
+        return ApiFailure::Kind::Other;
+    }
+}
+
+QByteArray quoted(const QString &text)
+{
+    QByteArray out = text.toUtf8();
+    out.replace('\\', "\\\\").replace('"', "\\\"").replace('\r', "").replace('\n', "");
+    return '"' + out + '"';
+}
+
+} // namespace
+
+ApiClient::ApiClient(TokenStorage &tokens, ExpiredCallback onExpired, QString baseUrl,
+                     std::chrono::milliseconds connectTimeout, QObject *parent)
+    : QObject(parent)
+    , m_tokens(tokens)
+    , m_onExpired(std::move(onExpired))
+    , m_baseUrl(std::move(baseUrl))
+    , m_connectTimeout(connectTimeout)
+{
+    // Redirects are followed only within the service's own origin, so the bearer token never
+    // travels to another host or from https to plain http. No disk cache on this manager.
+    m_network.setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+QCoro::Task<QJsonValue> ApiClient::get(QString path, QUrlQuery query)
+{
+    return send("GET", std::move(path), std::move(query), std::nullopt, nullptr);
+}
+
+QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<JsonBody> data)
+{
+    return send("POST", std::move(path), {},
+                data ? std::optional<QByteArray>(data->toJson()) : std::nullopt, nullptr);
+}
+
+QCoro::Task<QJsonValue> ApiClient::put(QString path, JsonBody body)
+{
+    return send("PUT", std::move(path), {}, body.toJson(), nullptr);
+}
+
+QCoro::Task<QJsonValue> ApiClient::patch(QString path, JsonBody body)
+{
+    return send("PATCH", std::move(path), {}, body.toJson(), nullptr);
+}
+
+QCoro::Task<QJsonValue> ApiClient::del(QString path, std::optional<JsonBody> data)
+{
+    return send("DELETE", std::move(path), {},
+                data ? std::optional<QByteArray>(data->toJson()) : std::nullopt, nullptr);
+}
+
+QCoro::Task<QJsonValue> ApiClient::upload(QString path, MultipartForm form)
+{
+    auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    for (const MultipartForm::Field &field : form.fields) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=" + quoted(field.name));
+        part.setBody(field.value.toUtf8());
+        multipart->append(part);
+    }
+    static const QMimeDatabase mimeTypes;
+    for (const MultipartForm::File &file : form.files) {
+        auto *device = new QFile(file.path, multipart.get());
+        const QFileInfo info(file.path);
+        if (!info.isFile() || !device->open(QIODevice::ReadOnly))
+            throw FileReadError(info.fileName());
+        const QMimeType type = mimeTypes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=" + quoted(file.name)
+                                                     + "; filename=" + quoted(info.fileName()));
+        part.setHeader(QNetworkRequest::ContentTypeHeader,
+                       type.isValid() ? type.name() : QStringLiteral("application/octet-stream"));
+        part.setBodyDevice(device); // streamed, not read into memory
+        multipart->append(part);
+    }
+    return send("POST", std::move(path), {}, std::nullopt, multipart.release());
+}
+
+QUrl ApiClient::urlFor(const QString &path, const QUrlQuery &query) const
+{
+    QUrl url(m_baseUrl + path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    return url;
+}
+
+QTimer *ApiClient::watchConnectPhase(QNetworkReply *reply, bool *timedOut)
+{
+    // The time limit covers establishing the connection only: once the request is on the
+    // wire (or anything has come back) the answer may take as long as it takes.
+    auto *timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    });
+    const auto connected = [timer] { timer->stop(); };
+    connect(reply, &QNetworkReply::requestSent, timer, connected);
+    connect(reply, &QNetworkReply::metaDataChanged, timer, connected);
+    connect(reply, &QNetworkReply::readyRead, timer, connected);
+    connect(reply, &QNetworkReply::uploadProgress, timer, [timer](qint64 sent, qint64) {
+        if (sent > 0)
+            timer->stop();
+    });
+    timer->start(m_connectTimeout);
+    return timer;
+}
+
+QCoro::Task<QJsonValue> ApiClient::send(QByteArray verb, QString path, QUrlQuery query,
+                                        std::optional<QByteArray> json,
+                                        QHttpMultiPart *multipartRaw)
+{
+    std::unique_ptr<QHttpMultiPart> multipart(multipartRaw);
+    QNetworkRequest request(urlFor(path, query));
+    request.setRawHeader("Accept", "application/json");
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+
+    // Read anew for every request, so sign-in and sign-out apply to the very next one.
+    const std::optional<QString> token = co_await m_tokens.read();
+    if (token && !token->isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+
+    qCDebug(lcApi).noquote() << verb << path;
+
+    QNetworkReply *raw = nullptr;
+    if (multipart) {
+        raw = m_network.post(request, multipart.get());
+        multipart.release()->setParent(raw);
+    } else if (json) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        raw = m_network.sendCustomRequest(request, verb, *json);
+    } else if (verb == "GET") {
+        raw = m_network.get(request);
+    } else {
+        // No body, but a declared empty one: some servers refuse a POST without a length.
+        raw = m_network.sendCustomRequest(request, verb, QByteArray());
+    }
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
+    bool timedOut = false;
+    QTimer *connectTimer = watchConnectPhase(reply.get(), &timedOut);
+
+    co_await reply.get();
+    connectTimer->stop();
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const std::optional<int> status
+        = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
+    const QByteArray rawBody = reply->readAll();
+
+    QJsonValue body(QJsonValue::Null);
+    bool undecodable = false;
+    if (declaresJson(reply.get())) {
+        const auto decoded = decodeJson(rawBody);
+        undecodable = !decoded;
+        if (decoded)
+            body = *decoded;
+    } else if (!rawBody.isEmpty()) {
+        body = QString::fromUtf8(rawBody);
+    }
+
+    const bool succeeded = !timedOut && status && *status >= 200 && *status <= 299;
+    if (succeeded && !undecodable)
+        co_return body;
+
+    ApiFailure failure;
+    failure.status = timedOut ? std::nullopt : status;
+    failure.body = undecodable ? QJsonValue(QJsonValue::Null) : body;
+    failure.rawBody = rawBody;
+    failure.apiBaseUrl = m_baseUrl;
+    if (timedOut)
+        failure.kind = ApiFailure::Kind::Timeout;
+    else if (status)
+        failure.kind = succeeded ? ApiFailure::Kind::Other : ApiFailure::Kind::Status;
+    else
+        failure.kind = kindOf(reply->error());
+
+    if (status && !timedOut) {
+        const bool banned = *status == 403 && body.isObject()
+                            && body.toObject().value(QLatin1String("code")).toString()
+                                   == QLatin1String("account_banned");
+        if ((*status == 401 || banned) && m_onExpired)
+            m_onExpired(); // started, not awaited
+    }
+    throw ApiException::fromFailure(failure);
+}

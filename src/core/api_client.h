@@ -1,0 +1,57 @@
+#pragma once
+
+#include "json_body.h"
+#include "multipart_form.h"
+
+#include <QCoroTask>
+#include <QJsonValue>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QUrlQuery>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class TokenStorage;
+class QNetworkReply;
+class QHttpMultiPart;
+class QTimer;
+
+// The one gateway to the service API. Every operation returns the decoded answer body as it
+// came (object, array, text, or null for nothing) and raises ApiException for any failed
+// exchange. The token is read from the store before every request; no copy is kept.
+class ApiClient : public QObject
+{
+    Q_OBJECT
+public:
+    using ExpiredCallback = std::function<void()>;
+
+    ApiClient(TokenStorage &tokens, ExpiredCallback onExpired, QString baseUrl,
+              std::chrono::milliseconds connectTimeout = std::chrono::seconds(15),
+              QObject *parent = nullptr);
+
+    QCoro::Task<QJsonValue> get(QString path, QUrlQuery query = {});
+    QCoro::Task<QJsonValue> post(QString path, std::optional<JsonBody> data = std::nullopt);
+    QCoro::Task<QJsonValue> put(QString path, JsonBody body);
+    QCoro::Task<QJsonValue> patch(QString path, JsonBody body);
+    // DELETE, optionally with a JSON body.
+    QCoro::Task<QJsonValue> del(QString path, std::optional<JsonBody> data = std::nullopt);
+    // POST as multipart/form-data. Every file is opened before anything is sent; one that
+    // cannot be read raises FileReadError.
+    QCoro::Task<QJsonValue> upload(QString path, MultipartForm form);
+
+    const QString &baseUrl() const { return m_baseUrl; }
+
+private:
+    QCoro::Task<QJsonValue> send(QByteArray verb, QString path, QUrlQuery query,
+                                 std::optional<QByteArray> json, QHttpMultiPart *multipart);
+    QUrl urlFor(const QString &path, const QUrlQuery &query) const;
+    QTimer *watchConnectPhase(QNetworkReply *reply, bool *timedOut);
+
+    QNetworkAccessManager m_network;
+    TokenStorage &m_tokens;
+    ExpiredCallback m_onExpired;
+    QString m_baseUrl;
+    std::chrono::milliseconds m_connectTimeout;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+// One failed exchange with the service, as the HTTP layer saw it.
+struct ApiFailure
+{
+    enum class Kind {
+        Timeout,     // connection (or send/receive) time limit reached
+        Connection,  // no connection could be made
+        Certificate, // the server's certificate was refused
+        Status,      // the service answered with a status outside 200-299
+        Cancelled,
+        Other,
+    };
+
+    Kind kind = Kind::Other;
+    std::optional<int> status; // set whenever an answer arrived
+    QJsonValue body;           // decoded answer body: JSON value, text, or undefined
+    QByteArray rawBody;        // the body as received (the order of validation fields)
+    QString apiBaseUrl;        // named by the connection message
+};
+
+// The only error the service client raises. `message` is Russian and shown as it is.
+class ApiException : public std::exception
+{
+public:
+    explicit ApiException(QString message, std::optional<int> statusCode = std::nullopt,
+                          std::optional<QString> code = std::nullopt);
+
+    static ApiException fromFailure(const ApiFailure &failure);
+
+    const QString &message() const { return m_message; }
+    const std::optional<int> &statusCode() const { return m_statusCode; }
+    const std::optional<QString> &code() const { return m_code; }
+
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    static std::optional<QString> messageFrom(const QJsonObject &body, const QByteArray &rawBody);
+    static QString fallbackFor(const ApiFailure &failure);
+
+    QString m_message;
+    std::optional<int> m_statusCode;
+    std::optional<QString> m_code;
+    QByteArray m_what;
+};

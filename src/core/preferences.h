@@ -1,0 +1,36 @@
+#pragma once
+
+#include "secure_store.h"
+
+#include <QRectF>
+
+enum class ThemeMode { System, Light, Dark };
+
+// The small user choices kept between runs, in the secure store, in fixed text formats.
+class Preferences
+{
+public:
+    explicit Preferences(SecureStore &store)
+        : m_store(store)
+    {}
+
+    static constexpr auto themeKey = "velmora_theme_mode";
+    static constexpr auto swipeHintKey = "velmora_swipe_hint";
+    static constexpr auto windowBoundsKey = "velmora_window_bounds";
+
+    QCoro::Task<std::optional<ThemeMode>> readTheme();
+    QCoro::Task<> writeTheme(ThemeMode mode);
+    QCoro::Task<bool> swipeHintSeen();
+    QCoro::Task<> markSwipeHintSeen();
+    QCoro::Task<std::optional<QRectF>> readWindowBounds();
+    QCoro::Task<> writeWindowBounds(QRectF bounds);
+
+    static QString themeName(ThemeMode mode);
+    static std::optional<ThemeMode> parseTheme(const QString &text);
+    // "left,top,width,height", each the shortest round-trip number, whole ones with ".0".
+    static QString boundsText(const QRectF &bounds);
+    static std::optional<QRectF> parseBounds(const QString &text);
+
+private:
+    SecureStore &m_store;
+};

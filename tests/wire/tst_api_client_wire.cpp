@@ -1,0 +1,232 @@
+#include "core/api_client.h"
+#include "core/api_exception.h"
+#include "core/token_storage.h"
+
+#include "support/await.h"
+#include "support/http_peer.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+struct Fixture
+{
+    HttpPeer peer;
+    MemoryStore store;
+    TokenStorage tokens{store};
+    int expired = 0;
+    ApiClient api{tokens, [this] { ++expired; }, peer.baseUrl() + "/api/v1"};
+};
+
+
+class TestApiClientWire : public QObject
+{
+    Q_OBJECT
+
+    static ApiException failureOf(QCoro::Task<QJsonValue> task)
+    {
+        try {
+            awaitTask(std::move(task));
+        } catch (const ApiException &e) {
+            return e;
+        }
+        throw std::runtime_error("request did not fail");
+    }
+
+private slots:
+    void methodsPathsHeaders()
+    {
+        Fixture f;
+        QUrlQuery query;
+        query.addQueryItem("page", "2");
+        query.addQueryItem("q", "а б&c");
+        awaitTask(f.api.get("/matchups/3/messages", query));
+        auto r = f.peer.last();
+        QCOMPARE(r.method, QByteArray("GET"));
+        QCOMPARE(r.path, QStringLiteral("/api/v1/matchups/3/messages"));
+        QCOMPARE(r.rawQuery, QByteArray("page=2&q=%D0%B0%20%D0%B1%26c"));
+        QCOMPARE(r.header("accept"), QByteArray("application/json"));
+        QVERIFY(!r.hasHeader("authorization"));
+        QVERIFY(r.body.isEmpty());
+
+        // The token is read before every request: written now, sent now; cleared, gone.
+        f.store.values["velmora_api_token"] = "42|secret";
+        awaitTask(f.api.post("/auth/logout"));
+        r = f.peer.last();
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.header("authorization"), QByteArray("Bearer 42|secret"));
+        QVERIFY(r.body.isEmpty());
+        QVERIFY(!r.hasHeader("content-type") || r.header("content-length") == "0");
+
+        awaitTask(f.api.put("/settings/email", JsonBody{{"email", "a@b"}, {"password", "p"}}));
+        r = f.peer.last();
+        QCOMPARE(r.method, QByteArray("PUT"));
+        QCOMPARE(r.header("content-type"), QByteArray("application/json"));
+        QCOMPARE(r.body, QByteArray(R"({"email":"a@b","password":"p"})"));
+
+        awaitTask(f.api.patch("/profile", JsonBody{{"height", QJsonValue::Null}, {"bio", "Привет \"мир\""}}));
+        r = f.peer.last();
+        QCOMPARE(r.method, QByteArray("PATCH"));
+        QCOMPARE(r.body, QByteArray("{\"height\":null,\"bio\":\"Привет \\\"мир\\\"\"}"));
+
+        awaitTask(f.api.del("/devices", JsonBody{{"token", "t"}}));
+        r = f.peer.last();
+        QCOMPARE(r.method, QByteArray("DELETE"));
+        QCOMPARE(r.body, QByteArray(R"({"token":"t"})"));
+
+        f.store.values.clear();
+        awaitTask(f.api.del("/blocks/5"));
+        r = f.peer.last();
+        QCOMPARE(r.path, QStringLiteral("/api/v1/blocks/5"));
+        QVERIFY(r.body.isEmpty());
+        QVERIFY(!r.hasHeader("authorization"));
+        QCOMPARE(f.expired, 0);
+    }
+
+    void decoding_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QJsonValue>("decoded");
+        QTest::newRow("json object") << QByteArray("application/json; charset=utf-8")
+                                     << QByteArray(R"({"a":1})") << QJsonValue(QJsonObject{{"a", 1}});
+        QTest::newRow("problem+json") << QByteArray("application/problem+json") << QByteArray("[1,2]")
+                                      << QJsonValue(QJsonArray{1, 2});
+        QTest::newRow("json scalar") << QByteArray("application/json") << QByteArray("\"ok\"")
+                                     << QJsonValue("ok");
+        QTest::newRow("empty json") << QByteArray("application/json") << QByteArray() << QJsonValue();
+        QTest::newRow("text stays text") << QByteArray("text/plain") << QByteArray(R"({"a":1})")
+                                         << QJsonValue(R"({"a":1})");
+    }
+    void decoding()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QJsonValue, decoded);
+        Fixture f;
+        f.peer.answerAll({200, body, contentType});
+        QCOMPARE(awaitTask(f.api.get("/x")), decoded);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("expired");
+        QTest::newRow("401") << 401 << QByteArray(R"({"message":""})") << "Нужно войти заново." << 1;
+        QTest::newRow("403 banned") << 403 << QByteArray(R"({"code":"account_banned","message":"Бан"})")
+                                    << "Бан" << 1;
+        QTest::newRow("403 other code") << 403 << QByteArray(R"({"code":"other"})") << "Доступ закрыт." << 0;
+        QTest::newRow("403 list body") << 403 << QByteArray(R"(["account_banned"])") << "Доступ закрыт." << 0;
+        QTest::newRow("422 first field")
+            << 422 << QByteArray(R"({"message":"Ошибка","errors":{"name":["Имя?"],"email":["Почта?"]}})")
+            << "Имя?" << 0;
+        QTest::newRow("500") << 500 << QByteArray("{}") << "Ошибка на сервере. Попробуйте позже." << 0;
+        QTest::newRow("302 not followed") << 302 << QByteArray("{}") << "Что-то пошло не так." << 0;
+        QTest::newRow("200 broken json") << 200 << QByteArray("{broken") << "Что-то пошло не так." << 0;
+    }
+    void failures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QFETCH(int, expired);
+        Fixture f;
+        f.peer.answerAll({status, body, "application/json"});
+        const ApiException e = failureOf(f.api.get("/auth/me"));
+        QCOMPARE(e.message(), message);
+        QCOMPARE(e.statusCode(), std::optional<int>(status));
+        QCOMPARE(f.expired, expired);
+    }
+
+    void redirectToAnotherOriginKeepsToken()
+    {
+        HttpPeer other;
+        Fixture f;
+        f.store.values["velmora_api_token"] = "tok";
+        HttpPeer::Answer moved{302, "{}", "application/json"};
+        moved.headers.insert("Location", (other.baseUrl() + "/steal").toUtf8());
+        f.peer.answerAll(moved);
+        failureOf(f.api.get("/auth/me"));
+        QCOMPARE(other.count(), 0);
+
+        // Within the same origin the redirect is followed, token and all.
+        HttpPeer::Answer local{302, "{}", "application/json"};
+        local.headers.insert("Location", (f.peer.baseUrl() + "/api/v1/moved").toUtf8());
+        f.peer.answer("GET", "/api/v1/old", local);
+        f.peer.answer("GET", "/api/v1/moved", {200, R"({"ok":true})", "application/json"});
+        QCOMPARE(awaitTask(f.api.get("/old")).toObject().value("ok"), QJsonValue(true));
+        QCOMPARE(f.peer.last().header("authorization"), QByteArray("Bearer tok"));
+    }
+
+    void closedPort()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int port = probe.serverPort();
+        probe.close();
+        MemoryStore store;
+        TokenStorage tokens(store);
+        int expired = 0;
+        const QString base = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port);
+        ApiClient api(tokens, [&] { ++expired; }, base);
+        const ApiException e = failureOf(api.get("/auth/me"));
+        QVERIFY(!e.statusCode());
+        QCOMPARE(e.message(), "Нет связи с сервером. Проверьте, что " + base + " доступен.");
+        QCOMPARE(expired, 0);
+    }
+
+    void silentPeerIsWaitedFor()
+    {
+        // Connected and sent: the connect limit no longer applies, however long the answer takes.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> held;
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (auto *socket = silent.nextPendingConnection())
+                held.append(socket);
+        });
+        MemoryStore store;
+        TokenStorage tokens(store);
+        ApiClient api(tokens, {}, QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort()),
+                      200ms);
+        bool finished = false;
+        std::optional<ApiException> error;
+        auto run = [&]() -> QCoro::Task<> {
+            try {
+                co_await api.get("/auth/me");
+            } catch (const ApiException &e) {
+                error = e;
+            }
+            finished = true;
+        };
+        auto task = run();
+        spin(1200);
+        QVERIFY(!finished);
+        QCOMPARE(held.size(), 1);
+        silent.close(); // the peer hangs up without a word and takes no new connection
+        qDeleteAll(held);
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
+        QVERIFY(error && !error->statusCode());
+    }
+
+    void slowAnswerIsWaitedFor()
+    {
+        Fixture f;
+        ApiClient quick(f.tokens, {}, f.peer.baseUrl() + "/api/v1", 300ms);
+        f.peer.answerAll({200, R"({"late":1})", "application/json", 1200});
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(awaitTask(quick.get("/slow")).toObject().value("late"), QJsonValue(1));
+        QVERIFY(timer.elapsed() >= 1100);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiClientWire)
+#include "tst_api_client_wire.moc"
