@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/api_exception.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <optional>
+
+// When a failed computation is tried again: up to 10 retries, the first after 200 ms, each
+// delay doubled, never more than 6.4 s apart. Tests shrink the delays with `scale`.
+struct RetryPolicy
+{
+    int maxRetries = 10;
+    std::chrono::milliseconds first{200};
+    std::chrono::milliseconds longest{6400};
+    double scale = 1.0;
+
+    // The delay before retry number `retry` (0-based), or nothing when retries are used up.
+    std::optional<std::chrono::milliseconds> delayFor(int retry) const;
+
+    static RetryPolicy &standard(); // the run's policy; tests may shorten it
+};
+
+// The non-template half of an asynchronous value: what QML watches. The value is loading,
+// holds data, or holds an error; while it is recomputed after being marked stale the previous
+// value stays visible and `refreshing` is set. A newer computation always wins over an older
+// one that answers late.
+class AsyncHolder : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool loading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ isRefreshing NOTIFY changed)
+
+public:
+    enum class Status { Loading, Data, Error };
+
+    explicit AsyncHolder(QObject *parent = nullptr);
+
+    Status status() const { return m_status; }
+    bool isLoading() const { return m_status == Status::Loading; }
+    bool hasError() const { return m_status == Status::Error; }
+    virtual bool hasValue() const = 0;
+    bool isRefreshing() const { return m_refreshing; }
+    std::exception_ptr error() const { return m_error; }
+    // The display text: an ApiException's message, any other error's own text.
+    QString errorMessage() const { return m_errorMessage; }
+    int retriesDone() const { return m_retries; }
+
+    // Mark stale: compute again, keeping the current value visible meanwhile.
+    Q_INVOKABLE void invalidate();
+    // Show loading (no value), then compute again.
+    Q_INVOKABLE void reload();
+
+    static QString displayText(std::exception_ptr error);
+
+signals:
+    void changed();
+
+protected:
+    // Starts computation number `generation`; the subclass calls finish*() with its outcome.
+    virtual void launch(quint64 generation) = 0;
+    virtual void dropValue() = 0;
+
+    bool isCurrent(quint64 generation) const { return generation == m_generation; }
+    void finishWithValue(quint64 generation);
+    void finishWithError(quint64 generation, std::exception_ptr error);
+    void start(bool keepValue);
+    void setData();
+    void setError(std::exception_ptr error);
+
+private:
+    Status m_status = Status::Loading;
+    bool m_refreshing = false;
+    std::exception_ptr m_error;
+    QString m_errorMessage;
+    quint64 m_generation = 0;
+    int m_retries = 0;
+    QTimer m_retryTimer;
+};
+
+// An asynchronous value of T computed by `compute`. It starts computing right after creation
+// (holders are created on first read). Notifiers may also set the value directly.
+template<typename T>
+class AsyncValue : public AsyncHolder
+{
+public:
+    using Compute = std::function<QCoro::Task<T>()>;
+
+    explicit AsyncValue(Compute compute, QObject *parent = nullptr)
+        : AsyncHolder(parent), m_compute(std::move(compute))
+    {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_started)
+                start(false);
+        });
+    }
+
+    bool hasValue() const override { return m_value.has_value(); }
+    const std::optional<T> &value() const { return m_value; }
+
+    void setValue(T value)
+    {
+        m_started = true;
+        m_value = std::move(value);
+        setData();
+    }
+
+    void setCompute(Compute compute) { m_compute = std::move(compute); }
+
+protected:
+    void launch(quint64 generation) override
+    {
+        m_started = true;
+        run(generation);
+    }
+    void dropValue() override { m_value.reset(); }
+
+private:
+    QCoro::Task<> run(quint64 generation)
+    {
+        QPointer<AsyncHolder> alive(this);
+        std::optional<T> result;
+        std::exception_ptr error;
+        try {
+            result = co_await m_compute();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!alive || !isCurrent(generation))
+            co_return;
+        if (error) {
+            finishWithError(generation, error);
+        } else {
+            m_value = std::move(result);
+            finishWithValue(generation);
+        }
+    }
+
+    Compute m_compute;
+    std::optional<T> m_value;
+    bool m_started = false;
+};
