@@ -1,0 +1,252 @@
+#include "service.h"
+
+#include "clock.h"
+#include "reference_data.h"
+#include "validator.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr int kPageSize = 30;
+constexpr size_t kMaxMessage = 2000;
+
+// The partner of a matchup the user belongs to; 404 for anyone else's matchup.
+int64_t partnerIn(Database &db, int64_t matchupId, int64_t me)
+{
+    Query q = db.query("SELECT user_a, user_b FROM matchups WHERE id = ?", matchupId);
+    if (!q.next() || (q.i64(0) != me && q.i64(1) != me))
+        throw ApiError::notFound();
+    return q.i64(0) == me ? q.i64(1) : q.i64(0);
+}
+
+std::optional<std::string> messageText(Validator &v, const std::string &key, bool required)
+{
+    if (!required && !v.has(key))
+        return std::string();
+    const auto raw = v.text(key, "Напишите сообщение.");
+    if (!raw)
+        return std::nullopt;
+    const std::string text = trimmed(*raw);
+    if (required && text.empty())
+        v.fail(key, "Напишите сообщение.");
+    else if (textLength(text) > kMaxMessage)
+        v.fail(key, "Сообщение — не длиннее 2000 символов.");
+    else if (hasControlChars(text, true))
+        v.fail(key, "Сообщение содержит недопустимые символы.");
+    else
+        return text;
+    return std::nullopt;
+}
+
+int pageOf(const httplib::Request &req)
+{
+    if (!req.has_param("page"))
+        return 1;
+    const std::string text = req.get_param_value("page");
+    int page = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), page);
+    if (ec != std::errc() || end != text.data() + text.size() || page < 1)
+        throw ApiError::field("page", "Номер страницы — целое число от 1.");
+    return page;
+}
+
+} // namespace
+
+void Service::routesChat()
+{
+    authed(Method::Get, "/api/v1/matchups",
+           [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
+               ReadLock db(*m_db);
+               std::vector<int64_t> ids;
+               {
+                   Query q = db->query(
+                       "SELECT x.id FROM matchups x"
+                       " WHERE x.user_a = ?1 OR x.user_b = ?1"
+                       " ORDER BY COALESCE((SELECT MAX(m.created_at) FROM messages m"
+                       "   WHERE m.matchup_id = x.id), x.created_at) DESC, x.id DESC",
+                       auth.me.id);
+                   while (q.next())
+                       ids.push_back(q.i64(0));
+               }
+               const Presenter p = presenter(db.db());
+               Json list = Json::array();
+               for (int64_t id : ids)
+                   list.push_back(p.matchup(auth.me, id));
+               Http::json(res, 200, {{"data", list}});
+           });
+
+    authed(Method::Get, R"(/api/v1/matchups/(\d+)/messages)",
+           [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+               const int64_t id = Http::pathId(req);
+               const int page = pageOf(req);
+               ReadLock db(*m_db);
+               partnerIn(db.db(), id, auth.me.id);
+               const int64_t total =
+                   db->scalar("SELECT COUNT(*) FROM messages WHERE matchup_id = ?", id).value_or(0);
+               const Presenter p = presenter(db.db());
+               Json list = Json::array();
+               {
+                   Query q = db->query(std::string("SELECT ") + Presenter::kMessageColumns
+                                           + " FROM messages WHERE matchup_id = ?"
+                                             " ORDER BY id DESC LIMIT ? OFFSET ?",
+                                       id, kPageSize, static_cast<int64_t>(page - 1) * kPageSize);
+                   while (q.next())
+                       list.push_back(p.messageFromRow(q, auth.me.id));
+               }
+               Json meta = Json::object();
+               meta["current_page"] = page;
+               meta["last_page"] = std::max<int64_t>(1, (total + kPageSize - 1) / kPageSize);
+               meta["per_page"] = kPageSize;
+               meta["total"] = total;
+               Http::json(res, 200, {{"data", list}, {"meta", meta}});
+           });
+
+    // Stores a message of the user and has a demo partner answer it a little later.
+    auto store = [this](Database &db, int64_t matchupId, const Auth &auth, int64_t partnerId,
+                        const std::string &body, const std::optional<std::string> &photo,
+                        const std::optional<std::string> &gift) {
+        db.run("INSERT INTO messages (matchup_id, sender_id, body, photo_file, gift_key, created_at)"
+               " VALUES (?, ?, ?, ?, ?, ?)",
+               matchupId, auth.me.id, body, photo, gift, Clock::now());
+        const int64_t id = db.lastInsertId();
+        if (db.scalar("SELECT 1 FROM users WHERE id = ? AND is_bot = 1", partnerId))
+            Jobs::schedule(db, "reply", matchupId, m_settings.replyDelayMs);
+        return presenter(db).message(id, auth.me.id);
+    };
+
+    authed(Method::Post, R"(/api/v1/matchups/(\d+)/messages)",
+           [this, store](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+               const int64_t id = Http::pathId(req);
+               const Json body = Http::body(req);
+               Validator v(body);
+               const auto text = messageText(v, "body", true);
+               v.check();
+               Transaction tx(*m_db);
+               const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
+               Json answer = {{"data", store(tx.db(), id, auth, partner, *text, std::nullopt,
+                                             std::nullopt)}};
+               tx.commit();
+               Http::json(res, 201, answer);
+           });
+
+    authed(Method::Post, R"(/api/v1/matchups/(\d+)/photos)",
+           [this, store](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+               const int64_t id = Http::pathId(req);
+               {
+                   ReadLock db(*m_db);
+                   partnerIn(db.db(), id, auth.me.id);
+               }
+               if (!req.has_file("photo"))
+                   throw ApiError::field("photo", "Прикрепите фото.");
+               Json fields = Json::object();
+               if (req.has_file("body"))
+                   fields["body"] = req.get_file_value("body").content;
+               Validator v(fields);
+               const auto text = messageText(v, "body", false);
+               MediaStore::Decoded decoded = MediaStore::decode(req.get_file_value("photo").content);
+               if (!decoded.error.empty())
+                   v.fail("photo", decoded.error);
+               v.check();
+               const std::string file = m_media.save(decoded.image);
+               try {
+                   Transaction tx(*m_db);
+                   const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
+                   Json answer = {{"data", store(tx.db(), id, auth, partner, *text, file,
+                                                 std::nullopt)}};
+                   tx.commit();
+                   Http::json(res, 201, answer);
+               } catch (...) {
+                   m_media.remove({file});
+                   throw;
+               }
+           });
+
+    authed(Method::Post, R"(/api/v1/matchups/(\d+)/gifts)",
+           [this, store](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+               const int64_t id = Http::pathId(req);
+               const Json body = Http::body(req);
+               Validator v(body);
+               const auto gift = v.text("gift", "Выберите подарок.");
+               if (gift && !Reference::findGift(*gift))
+                   v.fail("gift", "Такого подарка нет.");
+               v.check();
+               Transaction tx(*m_db);
+               const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
+               Json answer = {{"data", store(tx.db(), id, auth, partner, "", std::nullopt, *gift)}};
+               tx.commit();
+               Http::json(res, 201, answer);
+           });
+
+    authed(Method::Post, R"(/api/v1/matchups/(\d+)/read)",
+           [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+               const int64_t id = Http::pathId(req);
+               Transaction tx(*m_db);
+               partnerIn(tx.db(), id, auth.me.id);
+               tx->run("UPDATE messages SET read_at = ? WHERE matchup_id = ? AND sender_id != ?"
+                       " AND read_at IS NULL",
+                       Clock::now(), id, auth.me.id);
+               const int marked = tx->changes();
+               tx.commit();
+               Http::json(res, 200, {{"data", {{"marked", marked}, {"unread_count", 0}}}});
+           });
+
+    authed(Method::Delete, R"(/api/v1/matchups/(\d+))",
+           [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+               const int64_t id = Http::pathId(req);
+               Transaction tx(*m_db);
+               partnerIn(tx.db(), id, auth.me.id);
+               const auto files = People::removeMatchup(tx.db(), id);
+               tx.commit();
+               m_media.remove(files);
+               Http::json(res, 200, {{"message", "Пара удалена."}});
+           });
+
+    // A message of one of the user's matchups: (matchup id, sender id).
+    auto ownMessage = [](Database &db, int64_t messageId, int64_t me) {
+        Query q = db.query("SELECT x.id, m.sender_id, m.photo_file FROM messages m"
+                           " JOIN matchups x ON x.id = m.matchup_id"
+                           " WHERE m.id = ?1 AND (x.user_a = ?2 OR x.user_b = ?2)",
+                           messageId, me);
+        if (!q.next())
+            throw ApiError::notFound();
+        return std::make_tuple(q.i64(0), q.i64(1), q.optText(2));
+    };
+
+    authed(Method::Post, R"(/api/v1/messages/(\d+)/reaction)",
+           [this, ownMessage](const httplib::Request &req, httplib::Response &res,
+                              const Auth &auth) {
+               const int64_t id = Http::pathId(req);
+               const Json body = Http::body(req);
+               Validator v(body);
+               std::optional<std::string> reaction;
+               if (!v.isNull("reaction")) {
+                   reaction = v.text("reaction", "Выберите реакцию.");
+                   const auto &known = Reference::reactions();
+                   if (reaction && std::find(known.begin(), known.end(), *reaction) == known.end())
+                       v.fail("reaction", "Такой реакции нет.");
+               }
+               v.check();
+               Transaction tx(*m_db);
+               ownMessage(tx.db(), id, auth.me.id);
+               tx->run("UPDATE messages SET reaction = ? WHERE id = ?", reaction, id);
+               Json answer = {{"data", presenter(tx.db()).message(id, auth.me.id)}};
+               tx.commit();
+               Http::json(res, 200, answer);
+           });
+
+    authed(Method::Delete, R"(/api/v1/messages/(\d+))",
+           [this, ownMessage](const httplib::Request &req, httplib::Response &res,
+                              const Auth &auth) {
+               const int64_t id = Http::pathId(req);
+               Transaction tx(*m_db);
+               const auto [matchupId, sender, photo] = ownMessage(tx.db(), id, auth.me.id);
+               if (sender != auth.me.id)
+                   throw ApiError(403, "Удалить можно только своё сообщение.");
+               tx->run("DELETE FROM messages WHERE id = ?", id);
+               tx.commit();
+               if (photo)
+                   m_media.remove({*photo});
+               Http::json(res, 200, {{"message", "Сообщение удалено."}});
+           });
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "api_error.h"
+#include "database.h"
+#include "jobs.h"
+#include "media_store.h"
+#include "people.h"
+#include "presenter.h"
+#include "settings.h"
+
+#include <httplib.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+// The HTTP side: routes under /api/v1, stored media under /media, all on 127.0.0.1.
+class Service
+{
+public:
+    explicit Service(Settings settings);
+    ~Service();
+
+    // Binds the listening socket; returns the port (useful with --port 0) or -1.
+    int bind();
+    // Serves until stop(); returns false when the server failed.
+    bool run();
+    void stop();
+
+    Database &db() { return *m_db; }
+    MediaStore &media() { return m_media; }
+    const Settings &settings() const { return m_settings; }
+
+private:
+    struct Auth
+    {
+        Person me;
+        int64_t tokenId = 0;
+    };
+    enum class Method { Get, Post, Put, Patch, Delete };
+    using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
+    using AuthedHandler =
+        std::function<void(const httplib::Request &, httplib::Response &, const Auth &)>;
+
+    void route(Method method, const std::string &pattern, Handler handler);
+    void authed(Method method, const std::string &pattern, AuthedHandler handler);
+    Auth authenticate(const httplib::Request &req);
+
+    void routesAccount();
+    void routesProfile();
+    void routesPhotos();
+    void routesReference();
+    void routesDiscover();
+    void routesChat();
+    void routesModeration();
+    void routesMedia();
+
+    Presenter presenter(Database &db) const { return Presenter(db, m_origin); }
+    std::string issueToken(Database &db, int64_t userId, const std::string &deviceName);
+    // Checks a password against the stored hash without holding the database lock.
+    bool passwordMatches(int64_t userId, const std::string &password);
+    void throttleLogin(const std::string &email);
+    void noteLoginFailure(const std::string &email);
+
+    Settings m_settings;
+    std::unique_ptr<Database> m_db;
+    MediaStore m_media;
+    Jobs m_jobs;
+    httplib::Server m_server;
+    std::string m_origin;
+
+    std::mutex m_loginMutex;
+    std::map<std::string, std::pair<int, int64_t>> m_loginFailures; // e-mail -> (count, since)
+};
+
+// Helpers shared by the route files.
+namespace Http {
+void json(httplib::Response &res, int status, const Json &body);
+// The numeric path parameter `index`; an id that does not fit is an unknown id.
+int64_t pathId(const httplib::Request &req, int index = 1);
+Json body(const httplib::Request &req);
+} // namespace Http

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// Start-up settings: command-line flags, with environment variables for the demo account.
+struct Settings
+{
+    int port = 8080;
+    std::string dataDir = "velmora-data";
+    bool seed = false;
+    std::string demoEmail = "demo@velmora.local";
+    std::string demoPassword = "velmora-demo";
+    int replyDelayMs = 3000;   // partner's answer after a message
+    int reviewDelayMs = 20000; // verification selfie review
+    int threads = 32;          // HTTP worker threads
+    int hashIterations = 120000;
+
+    // Parses argv; on a bad flag fills `error` and returns false.
+    static bool parse(int argc, char **argv, Settings &out, std::string &error);
+    static const char *usage();
+};
