@@ -101,6 +101,16 @@ std::optional<QString> JsonReader::optionalString(const char *key) const
     return value.toString();
 }
 
+std::optional<QJsonObject> JsonReader::optionalObject(const char *key) const
+{
+    const QJsonValue value = present(key);
+    if (value.isUndefined())
+        return std::nullopt;
+    if (!value.isObject())
+        fail(key, "not an object");
+    return value.toObject();
+}
+
 qint64 JsonReader::intOr(const char *key, qint64 fallback) const
 {
     return optionalInt(key).value_or(fallback);

@@ -44,10 +44,20 @@ public:
     QJsonArray requiredArray(const char *key) const;
     std::optional<qint64> optionalInt(const char *key) const;
     std::optional<QString> optionalString(const char *key) const;
+    // A nested object that may be absent or null; any other value fails the answer.
+    std::optional<QJsonObject> optionalObject(const char *key) const;
     qint64 intOr(const char *key, qint64 fallback) const;
     bool boolean(const char *key, bool fallback) const;
     QStringList strings(const char *key) const;
     std::optional<QDateTime> date(const char *key) const;
+
+    // A nested record that may be absent or null, read by `T::fromJson(QJsonObject)`.
+    template<typename T>
+    std::optional<T> optionalRecord(const char *key) const
+    {
+        const auto json = optionalObject(key);
+        return json ? std::optional<T>(T::fromJson(*json)) : std::nullopt;
+    }
 
     // Lenient list of records: each object element read by `T::fromJson(QJsonObject)`.
     template<typename T>

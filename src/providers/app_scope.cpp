@@ -10,6 +10,16 @@
 #include "data/repositories/profile_repository.h"
 #include "data/repositories/settings_repository.h"
 
+#include "data/repositories/chat_repository.h"
+#include "data/repositories/discover_repository.h"
+#include "data/repositories/likes_repository.h"
+#include "data/repositories/verification_repository.h"
+#include "providers/chat_notifier.h"
+#include "providers/deck_filters_notifier.h"
+#include "providers/deck_notifier.h"
+#include "providers/matchups_notifier.h"
+#include "providers/verification_notifier.h"
+
 namespace {
 // Creates the holder in `slot` on first use.
 template<typename T, typename Make>
@@ -83,4 +93,81 @@ ModerationRepository &AppScope::moderationRepository()
 void AppScope::handleExpiredSession()
 {
     // The session joins the scope with its own holder; until then nothing is signed in.
+}
+
+DiscoverRepository &AppScope::discoverRepository()
+{
+    return lazy(m_discoverRepository,
+                [this] { return std::make_unique<DiscoverRepository>(apiClient()); });
+}
+
+LikesRepository &AppScope::likesRepository()
+{
+    return lazy(m_likesRepository, [this] { return std::make_unique<LikesRepository>(apiClient()); });
+}
+
+ChatRepository &AppScope::chatRepository()
+{
+    return lazy(m_chatRepository, [this] { return std::make_unique<ChatRepository>(apiClient()); });
+}
+
+VerificationRepository &AppScope::verificationRepository()
+{
+    return lazy(m_verificationRepository,
+                [this] { return std::make_unique<VerificationRepository>(apiClient()); });
+}
+
+DeckFiltersNotifier *AppScope::deckFiltersProvider()
+{
+    return &lazy(m_deckFilters, [] { return std::make_unique<DeckFiltersNotifier>(); });
+}
+
+DeckNotifier *AppScope::deckProvider()
+{
+    return &lazy(m_deck, [this] {
+        return std::make_unique<DeckNotifier>(discoverRepository(), *deckFiltersProvider());
+    });
+}
+
+AsyncValue<PeopleList> *AppScope::likesProvider()
+{
+    return &lazy(m_likes, [this] {
+        return std::make_unique<AsyncValue<PeopleList>>(
+            [this] { return likesRepository().likes(); });
+    });
+}
+
+AsyncValue<PeopleList> *AppScope::visitorsProvider()
+{
+    return &lazy(m_visitors, [this] {
+        return std::make_unique<AsyncValue<PeopleList>>(
+            [this] { return likesRepository().visitors(); });
+    });
+}
+
+MatchupsNotifier *AppScope::matchupsProvider()
+{
+    return &lazy(m_matchups, [this] { return std::make_unique<MatchupsNotifier>(chatRepository()); });
+}
+
+ChatNotifier *AppScope::chatProvider(qint64 matchupId)
+{
+    return &lazy(m_chats[matchupId], [this, matchupId] {
+        return std::make_unique<ChatNotifier>(matchupId, chatRepository(), *matchupsProvider());
+    });
+}
+
+AsyncValue<QList<Gift>> *AppScope::giftsProvider()
+{
+    return &lazy(m_gifts, [this] {
+        return std::make_unique<AsyncValue<QList<Gift>>>(
+            [this] { return chatRepository().gifts(); });
+    });
+}
+
+VerificationNotifier *AppScope::verificationProvider()
+{
+    return &lazy(m_verification, [this] {
+        return std::make_unique<VerificationNotifier>(verificationRepository());
+    });
 }

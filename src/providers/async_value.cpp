@@ -1,5 +1,7 @@
 #include "async_value.h"
 
+#include <QCoroSignal>
+
 std::optional<std::chrono::milliseconds> RetryPolicy::delayFor(int retry) const
 {
     if (retry < 0 || retry >= maxRetries)
@@ -17,7 +19,8 @@ RetryPolicy &RetryPolicy::standard()
     return policy;
 }
 
-AsyncHolder::AsyncHolder(QObject *parent) : QObject(parent)
+AsyncHolder::AsyncHolder(QObject *parent)
+    : QObject(parent)
 {
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] {
@@ -52,6 +55,36 @@ void AsyncHolder::invalidate()
 void AsyncHolder::reload()
 {
     start(false);
+}
+
+QCoro::Task<> AsyncHolder::refresh()
+{
+    QPointer<AsyncHolder> alive(this);
+    invalidate();
+    while (alive && (isLoading() || isRefreshing()))
+        co_await qCoro(this, &AsyncHolder::changed);
+}
+
+void AsyncHolder::setLoading()
+{
+    ++m_generation;
+    m_retryTimer.stop();
+    dropValue();
+    m_status = Status::Loading;
+    m_refreshing = false;
+    m_error = nullptr;
+    m_errorMessage.clear();
+    emit changed();
+}
+
+void AsyncHolder::amendData()
+{
+    // A computation is under way exactly while loading; it goes on behind the new value.
+    m_refreshing = m_refreshing || m_status == Status::Loading;
+    m_status = Status::Data;
+    m_error = nullptr;
+    m_errorMessage.clear();
+    emit changed();
 }
 
 void AsyncHolder::start(bool keepValue)

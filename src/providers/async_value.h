@@ -60,6 +60,13 @@ public:
     Q_INVOKABLE void invalidate();
     // Show loading (no value), then compute again.
     Q_INVOKABLE void reload();
+    // Mark stale and wait until the recomputation has landed (a value or an error).
+    QCoro::Task<> refresh();
+
+    // For holders that produce their outcome themselves rather than by computing: loading
+    // without a value, or an error (no automatic retry). Either cancels a computation under way.
+    void setLoading();
+    void setError(std::exception_ptr error);
 
     static QString displayText(std::exception_ptr error);
 
@@ -76,7 +83,7 @@ protected:
     void finishWithError(quint64 generation, std::exception_ptr error);
     void start(bool keepValue);
     void setData();
-    void setError(std::exception_ptr error);
+    void amendData();
 
 private:
     Status m_status = Status::Loading;
@@ -97,11 +104,12 @@ public:
     using Compute = std::function<QCoro::Task<T>()>;
 
     explicit AsyncValue(Compute compute, QObject *parent = nullptr)
-        : AsyncHolder(parent), m_compute(std::move(compute))
+        : AsyncHolder(parent)
+        , m_compute(std::move(compute))
     {
         QTimer::singleShot(0, this, [this] {
             if (!m_started)
-                start(false);
+                start(hasValue()); // keep a value amended before the first computation
         });
     }
 
@@ -113,6 +121,14 @@ public:
         m_started = true;
         m_value = std::move(value);
         setData();
+    }
+
+    // A local edit of the value that lets a computation under way land afterwards; that
+    // computation must then build on value() as it is when it lands.
+    void amendValue(T value)
+    {
+        m_value = std::move(value);
+        amendData();
     }
 
     void setCompute(Compute compute) { m_compute = std::move(compute); }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "models/deck.h"
+
+#include <QObject>
+
+// The deck's quick filters for this run; all off at start.
+class DeckFiltersNotifier : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool online READ online NOTIFY changed)
+    Q_PROPERTY(bool verified READ verified NOTIFY changed)
+    Q_PROPERTY(bool commonInterests READ commonInterests NOTIFY changed)
+    Q_PROPERTY(bool active READ isActive NOTIFY changed)
+
+public:
+    explicit DeckFiltersNotifier(QObject *parent = nullptr)
+        : QObject(parent)
+    {}
+
+    const DeckFilters &value() const { return m_value; }
+    bool online() const { return m_value.online; }
+    bool verified() const { return m_value.verified; }
+    bool commonInterests() const { return m_value.commonInterests; }
+    bool isActive() const { return m_value.isActive(); }
+
+    Q_INVOKABLE DeckFilters toggleOnline();
+    Q_INVOKABLE DeckFilters toggleVerified();
+    Q_INVOKABLE DeckFilters toggleCommonInterests();
+    Q_INVOKABLE DeckFilters reset();
+
+signals:
+    // Only on a real change: the deck fetches anew on every one.
+    void changed();
+
+private:
+    DeckFilters set(DeckFilters value);
+
+    DeckFilters m_value;
+};

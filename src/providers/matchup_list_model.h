@@ -1,0 +1,35 @@
+#pragma once
+
+#include "models/chat.h"
+#include "record_list_model.h"
+
+// The user's conversations for QML, in the service's order.
+class MatchupListModel : public RecordListModel<Matchup>
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        PartnerIdRole,
+        PartnerNameRole,
+        PartnerPhotoUrlRole,
+        PartnerOnlineRole,
+        PartnerVerifiedRole,
+        LastMessageBodyRole,
+        LastMessageIsMineRole,
+        HasMessagesRole,
+        UnreadCountRole,
+        LastMessageAtRole,
+    };
+
+    explicit MatchupListModel(QObject *parent = nullptr);
+
+    int count() const { return rowCount(); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+};

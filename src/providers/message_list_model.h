@@ -1,0 +1,33 @@
+#pragma once
+
+#include "models/chat.h"
+#include "record_list_model.h"
+
+// The messages of one conversation for QML, oldest first.
+class MessageListModel : public RecordListModel<Message>
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        BodyRole,
+        IsMineRole,
+        ReactionRole,
+        GiftEmojiRole,
+        GiftNameRole,
+        PhotoUrlRole,
+        ReadAtRole,
+        CreatedAtRole,
+    };
+
+    explicit MessageListModel(QObject *parent = nullptr);
+
+    int count() const { return rowCount(); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+};
