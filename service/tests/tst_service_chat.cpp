@@ -1,0 +1,197 @@
+// Matchups, paged messages, read marks, reactions, gifts, photo messages and the demo partner.
+#include "service_fixture.h"
+
+#include <QTest>
+
+using namespace Fixture;
+
+class TestServiceChat : public QObject
+{
+    Q_OBJECT
+
+    struct Pair
+    {
+        Account a;
+        Account b;
+        std::string matchup;
+    };
+
+    // Two people who liked each other; returns the matchup path "/matchups/N".
+    Pair matched()
+    {
+        const Json profile = {{"city", "Москва"}, {"seeking", "everyone"}};
+        Pair p{person(*m_api, uniqueEmail("pa"), "male", "1992-02-02", profile),
+               person(*m_api, uniqueEmail("pb"), "female", "1993-03-03", profile), {}};
+        m_api->send("POST", "/swipes", {{"target_user_id", p.b.id}, {"action", "like"}}, p.a.token);
+        const Reply r = m_api->send("POST", "/swipes", {{"target_user_id", p.a.id}, {"action", "like"}},
+                                    p.b.token);
+        p.matchup = "/matchups/" + std::to_string(r.body["matchup"]["id"].get<int64_t>());
+        return p;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_service.start({"--seed", "--reply-delay", "200"}), qPrintable(m_service.output()));
+        m_api = std::make_unique<Api>(m_service.port());
+    }
+
+    void messagesPageNewestFirst()
+    {
+        const Pair p = matched();
+        for (int i = 1; i <= 65; ++i) {
+            const Reply sent = m_api->send("POST", p.matchup + "/messages",
+                                           {{"body", "  сообщение " + std::to_string(i) + " "}},
+                                           p.a.token);
+            QCOMPARE(sent.status, 201);
+        }
+        const Reply first = m_api->get(p.matchup + "/messages?page=1", p.b.token);
+        QCOMPARE(first.status, 200);
+        QCOMPARE(first.body["data"].size(), 30u);
+        QCOMPARE(first.body["data"][0]["body"], "сообщение 65");
+        QCOMPARE(first.body["data"][0]["is_mine"], false);
+        QCOMPARE(first.body["meta"]["current_page"], 1);
+        QCOMPARE(first.body["meta"]["last_page"], 3);
+
+        const Reply last = m_api->get(p.matchup + "/messages?page=3", p.a.token);
+        QCOMPARE(last.body["data"].size(), 5u);
+        QCOMPARE(last.body["data"][4]["body"], "сообщение 1");
+        QCOMPARE(last.body["data"][4]["is_mine"], true);
+        QCOMPARE(last.body["meta"]["current_page"], 3);
+
+        const Reply beyond = m_api->get(p.matchup + "/messages?page=4", p.a.token);
+        QCOMPARE(beyond.status, 200);
+        QVERIFY(beyond.body["data"].empty());
+        for (const char *bad : {"0", "abc", "-1", "1.5", "99999999999999"})
+            QCOMPARE(m_api->get(p.matchup + "/messages?page=" + bad, p.a.token).status, 422);
+
+        // Someone outside the pair sees nothing of it.
+        const Account stranger = signUp(*m_api, uniqueEmail("stranger"));
+        QCOMPARE(m_api->get(p.matchup + "/messages", stranger.token).status, 404);
+        QCOMPARE(m_api->send("POST", p.matchup + "/messages", {{"body", "hi"}}, stranger.token).status,
+                 404);
+    }
+
+    void readMarksFollowTheReader()
+    {
+        const Pair p = matched();
+        for (const char *text : {"раз", "два", "три"})
+            m_api->send("POST", p.matchup + "/messages", {{"body", text}}, p.a.token);
+        Reply list = m_api->get("/matchups", p.b.token);
+        QCOMPARE(list.body["data"][0]["unread_count"], 3);
+        QCOMPARE(list.body["data"][0]["last_message"]["body"], "три");
+        QVERIFY(list.body["data"][0]["last_message_at"].is_string());
+        QCOMPARE(m_api->get("/matchups", p.a.token).body["data"][0]["unread_count"], 0);
+        QVERIFY(m_api->get(p.matchup + "/messages", p.a.token).body["data"][0]["read_at"].is_null());
+
+        QCOMPARE(m_api->send("POST", p.matchup + "/read", nullptr, p.b.token).status, 200);
+        QCOMPARE(m_api->get("/matchups", p.b.token).body["data"][0]["unread_count"], 0);
+        const Reply page = m_api->get(p.matchup + "/messages", p.a.token);
+        for (const Json &m : page.body["data"])
+            QVERIFY(m["read_at"].get<std::string>().back() == 'Z');
+    }
+
+    void reactionsGiftsAndDeletion()
+    {
+        const Pair p = matched();
+        const int64_t id =
+            m_api->send("POST", p.matchup + "/messages", {{"body", "Привет"}}, p.a.token).body["data"]["id"];
+        const std::string message = "/messages/" + std::to_string(id);
+
+        Reply r = m_api->send("POST", message + "/reaction", {{"reaction", "❤️"}}, p.b.token);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.body["data"]["reaction"], "❤️");
+        QCOMPARE(r.body["data"]["is_mine"], false);
+        QCOMPARE(m_api->send("POST", message + "/reaction", {{"reaction", "💩"}}, p.b.token).status, 422);
+        QCOMPARE(m_api->send("POST", message + "/reaction", {{"reaction", 1}}, p.b.token).status, 422);
+        QVERIFY(m_api->send("POST", message + "/reaction", {{"reaction", nullptr}}, p.b.token)
+                    .body["data"]["reaction"]
+                    .is_null());
+
+        const Reply gifts = m_api->get("/gifts", p.a.token);
+        QVERIFY(gifts.body["data"].size() >= 4);
+        const std::string key = gifts.body["data"][0]["key"];
+        const Reply gift = m_api->send("POST", p.matchup + "/gifts", {{"gift", key}}, p.a.token);
+        QCOMPARE(gift.status, 201);
+        QCOMPARE(gift.body["data"]["gift"]["key"], key);
+        QCOMPARE(gift.body["data"]["gift"]["emoji"], gifts.body["data"][0]["emoji"]);
+        QCOMPARE(gift.body["data"]["body"], "");
+        QCOMPARE(m_api->send("POST", p.matchup + "/gifts", {{"gift", "diamond"}}, p.a.token).status,
+                 422);
+
+        const Reply notMine = m_api->send("DELETE", message, nullptr, p.b.token);
+        QCOMPARE(notMine.status, 403);
+        QVERIFY(!notMine.message().empty());
+        QCOMPARE(m_api->send("DELETE", message, nullptr, p.a.token).status, 200);
+        QCOMPARE(m_api->send("DELETE", message, nullptr, p.a.token).status, 404);
+        const Reply page = m_api->get(p.matchup + "/messages", p.b.token);
+        QCOMPARE(dataIds(page), std::vector<int64_t>{gift.body["data"]["id"]});
+    }
+
+    void photoMessages()
+    {
+        const Pair p = matched();
+        const Reply sent = m_api->upload(p.matchup + "/photos",
+                                         {{"photo", image(800, 600, "JPEG"), "cat.jpg", "image/jpeg"}},
+                                         p.a.token);
+        QCOMPARE(sent.status, 201);
+        const Reply photo = m_api->fetch(sent.body["data"]["photo_url"]);
+        QCOMPARE(photo.status, 200);
+        QCOMPARE(photo.contentType, "image/jpeg");
+        const Reply notImage = m_api->upload(p.matchup + "/photos",
+                                             {{"photo", "GIF89a but not really", "x.gif", "image/gif"}},
+                                             p.a.token);
+        QCOMPARE(notImage.status, 422);
+        QCOMPARE(notImage.firstErrorField(), "photo");
+        QCOMPARE(m_api->get(p.matchup + "/messages", p.b.token).body["meta"]["total"], 1);
+    }
+
+    void unmatchAndBlockEndTheConversation()
+    {
+        Pair p = matched();
+        m_api->send("POST", p.matchup + "/messages", {{"body", "пока"}}, p.a.token);
+        QCOMPARE(m_api->send("DELETE", p.matchup, nullptr, p.b.token).status, 200);
+        QVERIFY(dataIds(m_api->get("/matchups", p.a.token)).empty());
+        QCOMPARE(m_api->get(p.matchup + "/messages", p.a.token).status, 404);
+
+        p = matched();
+        QCOMPARE(m_api->send("POST", "/blocks", {{"user_id", p.b.id}}, p.a.token).status, 201);
+        QVERIFY(dataIds(m_api->get("/matchups", p.b.token)).empty());
+        QCOMPARE(dataIds(m_api->get("/blocks", p.a.token)), std::vector<int64_t>{p.b.id});
+        const std::string unblock = "/blocks/" + std::to_string(p.b.id);
+        QCOMPARE(m_api->send("DELETE", unblock, nullptr, p.a.token).status, 200);
+        QCOMPARE(m_api->send("DELETE", unblock, nullptr, p.a.token).status, 404);
+        QVERIFY(dataIds(m_api->get("/blocks", p.a.token)).empty());
+    }
+
+    void demoPartnerAnswers()
+    {
+        const Reply login = m_api->send("POST", "/auth/login",
+                                        {{"email", "demo@velmora.local"}, {"password", "velmora-demo"}});
+        const std::string token = login.body["token"];
+        const Reply list = m_api->get("/matchups", token);
+        // The fresh match of the seed has no messages yet.
+        Json fresh;
+        for (const Json &m : list.body["data"]) {
+            if (m["last_message"].is_null())
+                fresh = m;
+        }
+        QVERIFY(fresh.is_object());
+        const std::string path = "/matchups/" + std::to_string(fresh["id"].get<int64_t>());
+        QCOMPARE(m_api->send("POST", path + "/messages", {{"body", "Привет!"}}, token).status, 201);
+
+        Reply page;
+        QTRY_VERIFY_WITH_TIMEOUT((page = m_api->get(path + "/messages", token)).body["data"].size() == 2,
+                                 5000);
+        QCOMPARE(page.body["data"][0]["is_mine"], false);
+        QVERIFY(!page.body["data"][0]["body"].get<std::string>().empty());
+        QVERIFY(page.body["data"][1]["read_at"].is_string());
+    }
+
+private:
+    ServiceProcess m_service;
+    std::unique_ptr<Api> m_api;
+};
+
+QTEST_GUILESS_MAIN(TestServiceChat)
+#include "tst_service_chat.moc"
