@@ -1,9 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Velmora
 
 ApplicationWindow {
     id: window
+
+    readonly property var palette_: Scope.theme.palette
+
     title: "Вельмора"
     width: 1100
     height: 760
@@ -11,14 +15,20 @@ ApplicationWindow {
     minimumHeight: 560
     visible: true
 
-    Material.accent: "#F43F6E"
-    Material.primary: "#F43F6E"
-    Accessible.name: title
+    Material.theme: Scope.theme.dark ? Material.Dark : Material.Light
+    Material.accent: palette_.primary
+    Material.primary: palette_.primary
+    Material.background: palette_.background
+    Material.foreground: palette_.onBackground
+
+    // The switch between light and dark is animated.
+    color: palette_.background
+    Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
 
     Label {
         anchors.centerIn: parent
         text: "Вельмора"
         font.pixelSize: 28
-        color: Material.accent
+        color: window.palette_.primary
     }
 }

@@ -1,27 +1,107 @@
 #include "startup.h"
 
+#include "app/navigator.h"
+#include "app/velmora_app.h"
+#include "core/push.h"
+#include "providers/app_scope.h"
+#include "providers/session_notifier.h"
+
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
-// Qt's own Russian texts for standard controls (dialogs, pickers, text menus).
-void installToolkitTranslations(QApplication &app)
+// Routes for the screens, handed to the view until it opens them.
+class RouteRequests : public QObject, public Navigator
 {
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *name : {"qtbase_ru", "qtdeclarative_ru"}) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QString::fromLatin1(name), folder))
-            QApplication::installTranslator(translator);
-        else
-            qDebug().noquote() << "Перевод не загружен: " << name;
+    Q_OBJECT
+public:
+    void push(const QString &route) override { emit routeRequested(route); }
+signals:
+    void routeRequested(const QString &route);
+};
+
+// Sets up one facility; a failure is reported on one line and the start goes on.
+void guarded(const char *facility, const std::function<void()> &setUp)
+{
+    try {
+        setUp();
+    } catch (const std::exception &e) {
+        qDebug().noquote()
+            << QStringLiteral(
+                   "Не удалось подключить %1: %2. Приложение может работать не так, как ожидается.")
+                   .arg(QString::fromUtf8(facility), QString::fromUtf8(e.what()));
     }
+}
+
+void setUpFacilities(QApplication &app)
+{
+    guarded("переводы стандартных элементов", [&app] {
+        // Qt's own Russian texts for dialogs, pickers and text menus.
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        for (const char *name : {"qtbase_ru", "qtdeclarative_ru"}) {
+            auto *translator = new QTranslator(&app);
+            if (!translator->load(QString::fromLatin1(name), folder))
+                throw std::runtime_error(std::string(name) + " not found in "
+                                         + folder.toStdString());
+            QApplication::installTranslator(translator);
+        }
+    });
+    guarded("папку кэша", [] {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (cache.isEmpty() || !QDir().mkpath(cache))
+            throw std::runtime_error("cannot create " + cache.toStdString());
+    });
+}
+
+struct Running
+{
+    Push push{std::make_unique<UnavailablePushBackend>()};
+    std::unique_ptr<AppScope> scope;
+    RouteRequests routes;
+    std::unique_ptr<VelmoraApp> root;
+    QQmlApplicationEngine engine;
+};
+
+// The start steps, each finished before the next one begins.
+QCoro::Task<> start(Running &run)
+{
+    co_await run.push.init();
+
+    AppScope::Overrides overrides;
+    overrides.push = &run.push;
+    run.scope = std::make_unique<AppScope>(std::move(overrides));
+    AppScope::setQmlInstance(run.scope.get());
+    run.root = std::make_unique<VelmoraApp>(*run.scope->sessionProvider(), run.push, run.routes);
+
+    QObject::connect(
+        &run.engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(&run.engine, &QQmlApplicationEngine::objectCreated, qApp,
+                     [&run](QObject *object) {
+                         auto *window = qobject_cast<QQuickWindow *>(object);
+                         if (!window)
+                             return;
+                         // The notification that started the program is asked for only once
+                         // the first frame is on screen.
+                         QObject::connect(
+                             window, &QQuickWindow::frameSwapped, run.root.get(),
+                             [&run] { run.root->firstFrameDrawn(); }, Qt::SingleShotConnection);
+                     });
+    run.engine.load(QUrl(QStringLiteral("qrc:/Velmora/app/Main.qml")));
 }
 
 } // namespace
@@ -32,17 +112,15 @@ int runVelmora(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Вельмора"));
     QApplication app(argc, argv);
-
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    installToolkitTranslations(app);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    setUpFacilities(app);
 
-    QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Velmora/app/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    return app.exec();
+    Running run;
+    QTimer::singleShot(0, &app, [&run] { start(run); });
+    const int code = app.exec();
+    AppScope::setQmlInstance(nullptr);
+    return code;
 }
+
+#include "startup.moc"

@@ -4,11 +4,21 @@
 #include "core/env.h"
 #include "core/keychain_store.h"
 #include "core/preferences.h"
+#include "core/push.h"
+#include "core/system_theme.h"
 #include "core/token_storage.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/moderation_repository.h"
 #include "data/repositories/profile_repository.h"
 #include "data/repositories/settings_repository.h"
+#include "models/options.h"
+#include "models/user_card.h"
+#include "providers/async_value.h"
+#include "providers/session_notifier.h"
+#include "providers/theme_notifier.h"
+
+#include <QJSEngine>
+#include <QPointer>
 
 #include "data/repositories/chat_repository.h"
 #include "data/repositories/discover_repository.h"
@@ -31,10 +41,14 @@ T &lazy(std::unique_ptr<T> &slot, Make make)
 }
 } // namespace
 
+AppScope::AppScope(QObject *parent)
+    : AppScope(Overrides(), parent)
+{}
+
 AppScope::AppScope(Overrides overrides, QObject *parent)
-    : QObject(parent), m_overrides(std::move(overrides))
-{
-}
+    : QObject(parent)
+    , m_overrides(std::move(overrides))
+{}
 
 AppScope::~AppScope() = default;
 
@@ -60,10 +74,10 @@ Preferences &AppScope::preferences()
 ApiClient &AppScope::apiClient()
 {
     return lazy(m_apiClient, [this] {
-        const QString base = m_overrides.apiBaseUrl.isEmpty() ? Env::apiBaseUrl()
-                                                              : m_overrides.apiBaseUrl;
-        return std::make_unique<ApiClient>(tokenStorage(), [this] { handleExpiredSession(); },
-                                           base);
+        const QString base
+            = m_overrides.apiBaseUrl.isEmpty() ? Env::apiBaseUrl() : m_overrides.apiBaseUrl;
+        return std::make_unique<ApiClient>(
+            tokenStorage(), [this] { handleExpiredSession(); }, base);
     });
 }
 
@@ -90,9 +104,85 @@ ModerationRepository &AppScope::moderationRepository()
                 [this] { return std::make_unique<ModerationRepository>(apiClient()); });
 }
 
+namespace {
+QPointer<AppScope> qmlInstance;
+}
+
+void AppScope::setQmlInstance(AppScope *scope)
+{
+    qmlInstance = scope;
+}
+
+AppScope *AppScope::create(QQmlEngine *, QJSEngine *)
+{
+    Q_ASSERT(qmlInstance);
+    // The scope outlives the engine and is owned by the start-up, not by QML.
+    QJSEngine::setObjectOwnership(qmlInstance.data(), QJSEngine::CppOwnership);
+    return qmlInstance.data();
+}
+
+Push &AppScope::push()
+{
+    if (m_overrides.push)
+        return *m_overrides.push;
+    return lazy(m_ownPush,
+                [] { return std::make_unique<Push>(std::make_unique<UnavailablePushBackend>()); });
+}
+
+SystemTheme &AppScope::systemTheme()
+{
+    return lazy(m_systemTheme, [] { return std::make_unique<SystemTheme>(); });
+}
+
+SessionNotifier *AppScope::sessionProvider()
+{
+    return &lazy(m_session, [this] {
+        return std::make_unique<SessionNotifier>(authRepository(), tokenStorage(), push());
+    });
+}
+
+ThemeNotifier *AppScope::themeProvider()
+{
+    return &lazy(m_theme,
+                 [this] { return std::make_unique<ThemeNotifier>(preferences(), systemTheme()); });
+}
+
+AsyncValue<Options> *AppScope::optionsProvider()
+{
+    return &lazy(m_options, [this] {
+        return std::make_unique<AsyncValue<Options>>(
+            [this] { return profileRepository().options(); });
+    });
+}
+
+AsyncValue<QStringList> *AppScope::citiesProvider()
+{
+    return &lazy(m_cities, [this] {
+        return std::make_unique<AsyncValue<QStringList>>(
+            [this] { return profileRepository().cities(); });
+    });
+}
+
+AsyncValue<QList<Interest>> *AppScope::interestsProvider()
+{
+    return &lazy(m_interests, [this] {
+        return std::make_unique<AsyncValue<QList<Interest>>>(
+            [this] { return profileRepository().interests(); });
+    });
+}
+
+AsyncValue<QList<UserCard>> *AppScope::blocksProvider()
+{
+    return &lazy(m_blocks, [this] {
+        return std::make_unique<AsyncValue<QList<UserCard>>>(
+            [this] { return moderationRepository().blocks(); });
+    });
+}
+
 void AppScope::handleExpiredSession()
 {
-    // The session joins the scope with its own holder; until then nothing is signed in.
+    // Looked up at the moment of the call; started, not awaited.
+    sessionProvider()->handleExpired();
 }
 
 DiscoverRepository &AppScope::discoverRepository()
@@ -103,7 +193,8 @@ DiscoverRepository &AppScope::discoverRepository()
 
 LikesRepository &AppScope::likesRepository()
 {
-    return lazy(m_likesRepository, [this] { return std::make_unique<LikesRepository>(apiClient()); });
+    return lazy(m_likesRepository,
+                [this] { return std::make_unique<LikesRepository>(apiClient()); });
 }
 
 ChatRepository &AppScope::chatRepository()
@@ -147,7 +238,8 @@ AsyncValue<PeopleList> *AppScope::visitorsProvider()
 
 MatchupsNotifier *AppScope::matchupsProvider()
 {
-    return &lazy(m_matchups, [this] { return std::make_unique<MatchupsNotifier>(chatRepository()); });
+    return &lazy(m_matchups,
+                 [this] { return std::make_unique<MatchupsNotifier>(chatRepository()); });
 }
 
 ChatNotifier *AppScope::chatProvider(qint64 matchupId)

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <map>
 #include <memory>
@@ -26,22 +28,42 @@ class ChatNotifier;
 class VerificationNotifier;
 struct PeopleList;
 struct Gift;
+class Push;
+class SystemTheme;
+class SessionNotifier;
+class ThemeNotifier;
+struct Options;
+struct Interest;
+struct UserCard;
 template<typename T>
 class AsyncValue;
+
+class QQmlEngine;
+class QJSEngine;
+
+Q_MOC_INCLUDE("providers/session_notifier.h")
+Q_MOC_INCLUDE("providers/theme_notifier.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
 class AppScope : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Scope)
+    QML_SINGLETON
+    Q_PROPERTY(SessionNotifier *session READ sessionProvider CONSTANT)
+    Q_PROPERTY(ThemeNotifier *theme READ themeProvider CONSTANT)
+
 public:
     struct Overrides
     {
         std::unique_ptr<SecureStore> secureStore; // default: the OS keychain
         QString apiBaseUrl;                       // default: the build's (or override's) API
+        Push *push = nullptr;                     // default: an inert facade of the scope's own
     };
 
-    explicit AppScope(Overrides overrides = {}, QObject *parent = nullptr);
+    explicit AppScope(QObject *parent = nullptr);
+    explicit AppScope(Overrides overrides, QObject *parent = nullptr);
     ~AppScope() override;
 
     SecureStore &secureStore();
@@ -52,6 +74,19 @@ public:
     SettingsRepository &settingsRepository();
     ProfileRepository &profileRepository();
     ModerationRepository &moderationRepository();
+
+    // QML reaches the run's scope as the singleton `Scope`; the start-up (or a test) sets it.
+    static void setQmlInstance(AppScope *scope);
+    static AppScope *create(QQmlEngine *, QJSEngine *);
+
+    Push &push();
+    SystemTheme &systemTheme();
+    SessionNotifier *sessionProvider();
+    ThemeNotifier *themeProvider();
+    AsyncValue<Options> *optionsProvider();
+    AsyncValue<QStringList> *citiesProvider();
+    AsyncValue<QList<Interest>> *interestsProvider();
+    AsyncValue<QList<UserCard>> *blocksProvider();
 
     DiscoverRepository &discoverRepository();
     LikesRepository &likesRepository();
@@ -80,6 +115,14 @@ private:
     std::unique_ptr<SettingsRepository> m_settingsRepository;
     std::unique_ptr<ProfileRepository> m_profileRepository;
     std::unique_ptr<ModerationRepository> m_moderationRepository;
+    std::unique_ptr<Push> m_ownPush;
+    std::unique_ptr<SystemTheme> m_systemTheme;
+    std::unique_ptr<SessionNotifier> m_session;
+    std::unique_ptr<ThemeNotifier> m_theme;
+    std::unique_ptr<AsyncValue<Options>> m_options;
+    std::unique_ptr<AsyncValue<QStringList>> m_cities;
+    std::unique_ptr<AsyncValue<QList<Interest>>> m_interests;
+    std::unique_ptr<AsyncValue<QList<UserCard>>> m_blocks;
     std::unique_ptr<DiscoverRepository> m_discoverRepository;
     std::unique_ptr<LikesRepository> m_likesRepository;
     std::unique_ptr<ChatRepository> m_chatRepository;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "models/me.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <optional>
+
+class AuthRepository;
+class TokenStorage;
+class Push;
+
+// Whether somebody is signed in, and who. Loading and Guest carry nothing and are single
+// values: setting the one already held notifies nobody. Every Authenticated (and Offline)
+// state is a new value and always notifies.
+struct SessionState
+{
+    enum Kind { Loading, Guest, Authenticated, Offline };
+    Kind kind = Loading;
+    std::optional<Me> me; // Authenticated only
+    QString message;      // Offline only: why the service could not be reached
+};
+
+class SessionNotifier : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
+    Q_PROPERTY(bool onboarded READ isOnboarded NOTIFY stateChanged)
+
+public:
+    enum Status {
+        Loading = SessionState::Loading,
+        Guest = SessionState::Guest,
+        Authenticated = SessionState::Authenticated,
+        Offline = SessionState::Offline
+    };
+    Q_ENUM(Status)
+
+    // Restores the stored session right after creation (not inside it).
+    SessionNotifier(AuthRepository &auth, TokenStorage &tokens, Push &push,
+                    QObject *parent = nullptr);
+
+    const SessionState &state() const { return m_state; }
+    Status status() const { return Status(m_state.kind); }
+    QString message() const { return m_state.message; }
+    bool isOnboarded() const { return m_state.me && m_state.me->profile.isOnboarded; }
+    // The signed-in user, or nothing.
+    const std::optional<Me> &me() const { return m_state.me; }
+
+    QCoro::Task<> retry();
+    // A failure reaches the caller and leaves the state and the store untouched.
+    QCoro::Task<> login(QString email, QString password);
+    QCoro::Task<> registerAccount(QDate birthdate, QString email, QString gender, QString name,
+                                  QString password);
+    // Never fails for service reasons: the token is deleted locally in any case.
+    QCoro::Task<> logout();
+    // After the account was deleted: no request, just forget the token.
+    QCoro::Task<> forget();
+    // Re-reads the account after a change of the own profile; a failed exchange is ignored.
+    QCoro::Task<> refresh();
+    const SessionState &apply(Me me);
+    // The service rejected the token or banned the account.
+    QCoro::Task<> handleExpired();
+
+signals:
+    void stateChanged();
+
+private:
+    QCoro::Task<> restore();
+    void registerDevice();
+    QCoro::Task<> unregisterDevice();
+    QCoro::Task<> signedIn(QCoro::Task<SignIn> request);
+    void setSingle(SessionState::Kind kind);
+    void setAuthenticated(Me me);
+    void setOffline(QString message);
+
+    AuthRepository &m_auth;
+    TokenStorage &m_tokens;
+    Push &m_push;
+    SessionState m_state;
+};

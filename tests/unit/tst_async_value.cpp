@@ -1,0 +1,115 @@
+#include "models/json_read.h"
+#include "providers/async_value.h"
+
+#include "support/await.h"
+
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TestAsyncValue : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { RetryPolicy::standard() = RetryPolicy(); }
+
+    void delays()
+    {
+        const RetryPolicy policy;
+        QList<qint64> delays;
+        for (int i = 0; i < 12; ++i) {
+            if (const auto d = policy.delayFor(i))
+                delays << d->count();
+        }
+        QCOMPARE(delays, (QList<qint64>{200, 400, 800, 1600, 3200, 6400, 6400, 6400, 6400, 6400}));
+    }
+
+    void retriesFailedExchangesOnly_data()
+    {
+        QTest::addColumn<bool>("apiFailure");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("ApiException: 1 + 10 retries") << true << 11;
+        QTest::newRow("reading error: no retry") << false << 1;
+    }
+    void retriesFailedExchangesOnly()
+    {
+        QFETCH(bool, apiFailure);
+        QFETCH(int, calls);
+        RetryPolicy::standard().scale = 0.005; // 1 ms … 32 ms
+        int count = 0;
+        AsyncValue<int> value([&]() -> QCoro::Task<int> {
+            ++count;
+            if (apiFailure)
+                throw ApiException("Нет связи");
+            throw JsonReadError("Deck", "data", "not a list");
+            co_return 0;
+        });
+        spin(600);
+        QCOMPARE(count, calls);
+        QVERIFY(value.hasError());
+        QCOMPARE(value.errorMessage(), apiFailure ? QStringLiteral("Нет связи")
+                                                  : QStringLiteral("Deck.data: not a list"));
+    }
+
+    void retrySucceedsLater()
+    {
+        RetryPolicy::standard().scale = 0.01;
+        int count = 0;
+        AsyncValue<int> value([&]() -> QCoro::Task<int> {
+            if (++count < 3)
+                throw ApiException("Сервер не отвечает. Проверьте соединение.");
+            co_return 7;
+        });
+        QTRY_VERIFY(value.hasValue());
+        QCOMPARE(*value.value(), 7);
+        QVERIFY(!value.hasError());
+        QCOMPARE(count, 3);
+    }
+
+    void staleKeepsValueReloadDropsIt()
+    {
+        int next = 1;
+        int delayMs = 0;
+        AsyncValue<int> value([&]() -> QCoro::Task<int> {
+            const int result = next++;
+            if (delayMs)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+            co_return result;
+        });
+        QVERIFY(value.isLoading());
+        QTRY_VERIFY(value.hasValue());
+        QCOMPARE(*value.value(), 1);
+
+        delayMs = 50;
+        value.invalidate();
+        QVERIFY(value.isRefreshing());
+        QCOMPARE(*value.value(), 1); // still visible while refreshing
+        QTRY_COMPARE(*value.value(), 2);
+        QVERIFY(!value.isRefreshing());
+
+        value.reload();
+        QVERIFY(value.isLoading());
+        QVERIFY(!value.hasValue());
+        QTRY_COMPARE(value.value().value_or(0), 3);
+    }
+
+    void newerComputationWins()
+    {
+        int next = 0;
+        AsyncValue<int> value([&]() -> QCoro::Task<int> {
+            const int n = ++next;
+            // The first computation answers last.
+            co_await QCoro::sleepFor(n == 1 ? 150ms : 20ms);
+            co_return n;
+        });
+        spin(5);
+        value.invalidate();
+        spin(300);
+        QCOMPARE(*value.value(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAsyncValue)
+#include "tst_async_value.moc"

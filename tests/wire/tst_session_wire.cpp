@@ -1,0 +1,241 @@
+#include "core/api_client.h"
+#include "core/api_exception.h"
+#include "core/push.h"
+#include "core/token_storage.h"
+#include "data/repositories/auth_repository.h"
+#include "providers/app_scope.h"
+#include "providers/session_notifier.h"
+
+#include "support/await.h"
+#include "support/fake_push_backend.h"
+#include "support/http_peer.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+QByteArray meJson(const char *name = "Анна")
+{
+    return QByteArray(R"({"id":1,"name":")") + name + R"(","email":"a@b.ru","profile":{"gender":"f",
+        "birthdate":"2000-01-01","seeking":"m","relationship_goal":"g"}})";
+}
+
+// The whole scope, as the application builds it, against a peer on loopback.
+struct Fixture
+{
+    HttpPeer peer;
+    MemoryStore *store = new MemoryStore;
+    FakePushBackend *backend = new FakePushBackend;
+    Push push{std::unique_ptr<PushBackend>(backend)};
+    std::unique_ptr<AppScope> scope;
+    SessionNotifier *session = nullptr;
+
+    Fixture(bool storedToken, bool pushAvailable = false)
+    {
+        if (storedToken)
+            store->values["velmora_api_token"] = "stored";
+        backend->failInit = !pushAvailable;
+        if (!pushAvailable)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Пуши недоступны.*"));
+        awaitTask(push.init());
+        AppScope::Overrides o;
+        o.secureStore.reset(store);
+        o.apiBaseUrl = peer.baseUrl() + "/api/v1";
+        o.push = &push;
+        scope = std::make_unique<AppScope>(std::move(o));
+    }
+    void start() { session = scope->sessionProvider(); }
+    bool tokenStored() const { return store->values.contains("velmora_api_token"); }
+    QStringList sent() const
+    {
+        QStringList lines;
+        for (const auto &r : peer.requests())
+            lines << QString::fromLatin1(r.method) + ' ' + r.path.mid(7);
+        return lines;
+    }
+};
+} // namespace
+
+class TestSessionWire : public QObject
+{
+    Q_OBJECT
+private slots:
+    void restore_data()
+    {
+        QTest::addColumn<bool>("storedToken");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("tokenKept");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("no token: guest, no request")
+            << false << 200 << QByteArray() << int(SessionState::Guest) << false << 0;
+        QTest::newRow("answered") << true << 200 << "{\"data\":" + meJson() + "}"
+                                  << int(SessionState::Authenticated) << true << 1;
+        QTest::newRow("401: token deleted")
+            << true << 401 << QByteArray("{}") << int(SessionState::Guest) << false << 1;
+        QTest::newRow("500: token deleted")
+            << true << 500 << QByteArray("{}") << int(SessionState::Guest) << false << 1;
+        QTest::newRow("unreadable: token kept") << true << 200 << QByteArray(R"({"data":{"id":1}})")
+                                                << int(SessionState::Guest) << true << 1;
+    }
+    void restore()
+    {
+        QFETCH(bool, storedToken);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, kind);
+        QFETCH(bool, tokenKept);
+        QFETCH(int, requests);
+        Fixture f(storedToken);
+        f.peer.answer("GET", "/api/v1/auth/me", {status, body, "application/json"});
+        if (storedToken && status == 200 && kind == SessionState::Guest)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Сессия не восстановлена.*"));
+        f.start();
+        QCOMPARE(f.session->state().kind, SessionState::Loading); // not inside the creation
+        QTRY_COMPARE(int(f.session->state().kind), kind);
+        spin(30);
+        QCOMPARE(int(f.session->state().kind), kind);
+        QCOMPARE(f.tokenStored(), tokenKept);
+        QCOMPARE(f.peer.count(), requests);
+    }
+
+    void offlineThenRetry()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString base = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(probe.serverPort());
+        probe.close();
+        auto *store = new MemoryStore;
+        store->values["velmora_api_token"] = "stored";
+        AppScope::Overrides o;
+        o.secureStore.reset(store);
+        o.apiBaseUrl = base;
+        AppScope scope(std::move(o));
+        SessionNotifier *session = scope.sessionProvider();
+        QTRY_COMPARE(session->state().kind, SessionState::Offline);
+        QCOMPARE(session->message(), "Нет связи с сервером. Проверьте, что " + base + " доступен.");
+        QVERIFY(store->values.contains("velmora_api_token"));
+
+        QSignalSpy changes(session, &SessionNotifier::stateChanged);
+        auto retry = session->retry();
+        QCOMPARE(session->state().kind, SessionState::Loading); // the spinner again
+        awaitTask(std::move(retry));
+        QCOMPARE(session->state().kind, SessionState::Offline);
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void loginRegistersDeviceInBackground()
+    {
+        Fixture f(false, true);
+        f.start();
+        QTRY_COMPARE(f.session->state().kind, SessionState::Guest);
+        f.peer.answer("POST", "/api/v1/auth/login",
+                      {200, R"({"token":"new-t","user":)" + meJson() + "}", "application/json"});
+        awaitTask(f.session->login("a@b.ru", "pw"));
+        QCOMPARE(f.session->state().kind, SessionState::Authenticated);
+        QCOMPARE(f.store->values.value("velmora_api_token"), QStringLiteral("new-t"));
+        QCOMPARE(f.sent(), QStringList{"POST /auth/login"}); // the device is not waited for
+        QTRY_COMPARE(f.sent(), (QStringList{"POST /auth/login", "POST /devices"}));
+        QCOMPARE(f.peer.last().body, QByteArray(R"({"token":"device-1","platform":"android"})"));
+        QCOMPARE(f.peer.last().header("authorization"), QByteArray("Bearer new-t"));
+    }
+
+    void loginRefused()
+    {
+        Fixture f(false);
+        f.start();
+        QTRY_COMPARE(f.session->state().kind, SessionState::Guest);
+        QSignalSpy changes(f.session, &SessionNotifier::stateChanged);
+        f.peer.answer("POST", "/api/v1/auth/login",
+                      {422,
+                       R"({"message":"Ошибка","errors":{"email":["Неверный e-mail или пароль."]}})",
+                       "application/json"});
+        try {
+            awaitTask(f.session->login("a@b.ru", "bad"));
+            QFAIL("login went through");
+        } catch (const ApiException &e) {
+            QCOMPARE(e.message(), QStringLiteral("Неверный e-mail или пароль."));
+        }
+        QCOMPARE(f.session->state().kind, SessionState::Guest);
+        QVERIFY(!f.tokenStored());
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void logout_data()
+    {
+        QTest::addColumn<bool>("pushAvailable");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("push unavailable") << false << QStringList{"POST /auth/logout"};
+        QTest::newRow("push available")
+            << true << QStringList{"DELETE /devices", "POST /auth/logout"};
+    }
+    void logout()
+    {
+        QFETCH(bool, pushAvailable);
+        QFETCH(QStringList, sent);
+        Fixture f(true, pushAvailable);
+        f.peer.answer("GET", "/api/v1/auth/me",
+                      {200, "{\"data\":" + meJson() + "}", "application/json"});
+        f.peer.answer("POST", "/api/v1/auth/logout", {500, "{}", "application/json"}); // ignored
+        f.start();
+        QTRY_COMPARE(f.session->state().kind, SessionState::Authenticated);
+        spin(30); // let the background device registration pass
+        f.peer.clear();
+        awaitTask(f.session->logout());
+        QCOMPARE(f.sent(), sent);
+        QCOMPARE(f.session->state().kind, SessionState::Guest);
+        QVERIFY(!f.tokenStored());
+    }
+
+    void refreshApplyAndExpiry()
+    {
+        Fixture f(true);
+        f.peer.answer("GET", "/api/v1/auth/me",
+                      {200, "{\"data\":" + meJson() + "}", "application/json"});
+        f.start();
+        QTRY_COMPARE(f.session->state().kind, SessionState::Authenticated);
+
+        QSignalSpy changes(f.session, &SessionNotifier::stateChanged);
+        f.peer.answer("GET", "/api/v1/auth/me", {500, "{}", "application/json"});
+        awaitTask(f.session->refresh());
+        QCOMPARE(f.session->me()->name, QStringLiteral("Анна")); // kept
+        f.peer.answer("GET", "/api/v1/auth/me",
+                      {200, "{\"data\":" + meJson("Вера") + "}", "application/json"});
+        awaitTask(f.session->refresh());
+        QCOMPARE(f.session->me()->name, QStringLiteral("Вера"));
+        const Me same = *f.session->me();
+        f.session->apply(same);
+        f.session->apply(same);
+        QCOMPARE(changes.count(), 3); // every signed-in state notifies
+
+        // A 401 on any request signs out and deletes the token; the caller still gets its error.
+        f.peer.answer("GET", "/api/v1/blocks", {401, "{}", "application/json"});
+        QVERIFY_THROWS_EXCEPTION(ApiException, awaitTask(f.scope->apiClient().get("/blocks")));
+        QTRY_COMPARE(f.session->state().kind, SessionState::Guest);
+        QVERIFY(!f.tokenStored());
+        changes.clear();
+        awaitTask(f.session->handleExpired()); // already a guest: nothing
+        awaitTask(f.session->forget());
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void renewedTokenWhileSignedOut()
+    {
+        Fixture f(false, true);
+        f.start();
+        QTRY_COMPARE(f.session->state().kind, SessionState::Guest);
+        f.peer.answer("POST", "/api/v1/devices", {401, "{}", "application/json"});
+        QSignalSpy changes(f.session, &SessionNotifier::stateChanged);
+        f.backend->renew("renewed-1");
+        QTRY_COMPARE(f.sent(), QStringList{"POST /devices"});
+        QCOMPARE(f.peer.last().body, QByteArray(R"({"token":"renewed-1","platform":"android"})"));
+        spin(30);
+        QCOMPARE(f.session->state().kind, SessionState::Guest);
+        QCOMPARE(changes.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionWire)
+#include "tst_session_wire.moc"
