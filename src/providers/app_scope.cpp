@@ -16,6 +16,7 @@
 #include "providers/async_value.h"
 #include "providers/session_notifier.h"
 #include "providers/theme_notifier.h"
+#include "router/router.h"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -145,6 +146,11 @@ ThemeNotifier *AppScope::themeProvider()
 {
     return &lazy(m_theme,
                  [this] { return std::make_unique<ThemeNotifier>(preferences(), systemTheme()); });
+}
+
+Router *AppScope::routerProvider()
+{
+    return &lazy(m_router, [this] { return std::make_unique<Router>(*sessionProvider()); });
 }
 
 AsyncValue<Options> *AppScope::optionsProvider()

@@ -32,6 +32,7 @@ class Push;
 class SystemTheme;
 class SessionNotifier;
 class ThemeNotifier;
+class Router;
 struct Options;
 struct Interest;
 struct UserCard;
@@ -43,6 +44,7 @@ class QJSEngine;
 
 Q_MOC_INCLUDE("providers/session_notifier.h")
 Q_MOC_INCLUDE("providers/theme_notifier.h")
+Q_MOC_INCLUDE("router/router.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
@@ -53,6 +55,7 @@ class AppScope : public QObject
     QML_SINGLETON
     Q_PROPERTY(SessionNotifier *session READ sessionProvider CONSTANT)
     Q_PROPERTY(ThemeNotifier *theme READ themeProvider CONSTANT)
+    Q_PROPERTY(Router *router READ routerProvider CONSTANT)
 
 public:
     struct Overrides
@@ -83,6 +86,7 @@ public:
     SystemTheme &systemTheme();
     SessionNotifier *sessionProvider();
     ThemeNotifier *themeProvider();
+    Router *routerProvider();
     AsyncValue<Options> *optionsProvider();
     AsyncValue<QStringList> *citiesProvider();
     AsyncValue<QList<Interest>> *interestsProvider();
@@ -119,6 +123,7 @@ private:
     std::unique_ptr<SystemTheme> m_systemTheme;
     std::unique_ptr<SessionNotifier> m_session;
     std::unique_ptr<ThemeNotifier> m_theme;
+    std::unique_ptr<Router> m_router;
     std::unique_ptr<AsyncValue<Options>> m_options;
     std::unique_ptr<AsyncValue<QStringList>> m_cities;
     std::unique_ptr<AsyncValue<QList<Interest>>> m_interests;

@@ -1,0 +1,196 @@
+#include "core/api_client.h"
+#include "core/push.h"
+#include "core/token_storage.h"
+#include "data/repositories/auth_repository.h"
+#include "providers/session_notifier.h"
+#include "router/router.h"
+
+#include "support/await.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+Me user(bool onboarded)
+{
+    Me me;
+    me.id = 1;
+    me.name = QStringLiteral("Анна");
+    me.profile.isOnboarded = onboarded;
+    return me;
+}
+
+SessionState state(SessionState::Kind kind, bool onboarded = true)
+{
+    SessionState s;
+    s.kind = kind;
+    if (kind == SessionState::Authenticated)
+        s.me = user(onboarded);
+    return s;
+}
+
+// A session that settles as a guest (nothing stored), then is driven by the test.
+struct Fixture
+{
+    MemoryStore store;
+    TokenStorage tokens{store};
+    ApiClient api{tokens, {}, QStringLiteral("http://127.0.0.1:9/api/v1")};
+    AuthRepository auth{api};
+    Push push{std::make_unique<UnavailablePushBackend>()};
+    SessionNotifier session{auth, tokens, push};
+    Router router{session};
+};
+} // namespace
+
+Q_DECLARE_METATYPE(SessionState::Kind)
+
+class TestRouter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<qint64>("chatId");
+        QTest::newRow("chat") << "/chat/17" << int(Route::Chat) << qint64(17);
+        QTest::newRow("chat leading zero") << "/chat/007" << int(Route::Chat) << qint64(7);
+        QTest::newRow("chat letters") << "/chat/abc" << int(Route::NotFound) << qint64(0);
+        QTest::newRow("chat negative") << "/chat/-3" << int(Route::NotFound) << qint64(0);
+        QTest::newRow("chat empty") << "/chat/" << int(Route::NotFound) << qint64(0);
+        QTest::newRow("chat huge")
+            << "/chat/99999999999999999999" << int(Route::NotFound) << qint64(0);
+        QTest::newRow("chat with more") << "/chat/5/x" << int(Route::NotFound) << qint64(0);
+        QTest::newRow("unknown") << "/nowhere" << int(Route::NotFound) << qint64(0);
+        QTest::newRow("empty") << "" << int(Route::NotFound) << qint64(0);
+        QTest::newRow("likes") << "/likes" << int(Route::Likes) << qint64(0);
+    }
+    void parse()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, page);
+        QFETCH(qint64, chatId);
+        const Route route = Route::parse(path);
+        QCOMPARE(int(route.page), page);
+        QCOMPARE(route.chatId, chatId);
+    }
+
+    void redirect_data()
+    {
+        QTest::addColumn<SessionState::Kind>("kind");
+        QTest::addColumn<bool>("onboarded");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("result"); // empty: stays
+        using S = SessionState;
+        QTest::newRow("loading /") << S::Loading << true << "/"
+                                   << "";
+        QTest::newRow("loading /discover") << S::Loading << true << "/discover"
+                                           << "/";
+        QTest::newRow("offline /chat/1") << S::Offline << true << "/chat/1"
+                                         << "/";
+        QTest::newRow("guest /login") << S::Guest << true << "/login"
+                                      << "";
+        QTest::newRow("guest /register") << S::Guest << true << "/register"
+                                         << "";
+        QTest::newRow("guest /") << S::Guest << true << "/"
+                                 << "/login";
+        QTest::newRow("guest unknown") << S::Guest << true << "/nowhere"
+                                       << "/login";
+        QTest::newRow("onboarded /") << S::Authenticated << true << "/"
+                                     << "/discover";
+        QTest::newRow("onboarded /login") << S::Authenticated << true << "/login"
+                                          << "/discover";
+        QTest::newRow("onboarded /onboarding") << S::Authenticated << true << "/onboarding"
+                                               << "/discover";
+        QTest::newRow("onboarded /settings") << S::Authenticated << true << "/settings"
+                                             << "";
+        QTest::newRow("onboarded unknown") << S::Authenticated << true << "/nowhere"
+                                           << "";
+        QTest::newRow("new /onboarding") << S::Authenticated << false << "/onboarding"
+                                         << "";
+        QTest::newRow("new /settings") << S::Authenticated << false << "/settings"
+                                       << "/onboarding";
+        QTest::newRow("new /discover") << S::Authenticated << false << "/discover"
+                                       << "/onboarding";
+    }
+    void redirect()
+    {
+        QFETCH(SessionState::Kind, kind);
+        QFETCH(bool, onboarded);
+        QFETCH(QString, target);
+        QFETCH(QString, result);
+        const auto to = Router::redirect(state(kind, onboarded), Route::parse(target));
+        QCOMPARE(to.value_or(QString()), result);
+        // Never more than one redirect in a row.
+        if (to)
+            QVERIFY(!Router::redirect(state(kind, onboarded), Route::parse(*to)));
+    }
+
+    void sessionDrivesScreens()
+    {
+        Fixture f;
+        QCOMPARE(f.router.location(), QStringLiteral("/")); // loading at start
+        QTRY_COMPARE(f.router.location(), QStringLiteral("/login"));
+        f.router.go("/register");
+        QCOMPARE(f.router.location(), QStringLiteral("/register"));
+        f.router.push("/settings");
+        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+
+        // A user who is not onboarded is kept on onboarding.
+        f.session.apply(user(false));
+        QCOMPARE(f.router.location(), QStringLiteral("/onboarding"));
+        f.router.push("/settings");
+        QCOMPARE(f.router.location(), QStringLiteral("/onboarding"));
+
+        f.session.apply(user(true));
+        QCOMPARE(f.router.location(), QStringLiteral("/discover"));
+        QCOMPARE(f.router.stack(Router::topLevel), QStringList{Router::shell});
+        f.router.go("/login");
+        QCOMPARE(f.router.location(), QStringLiteral("/discover"));
+
+        // Sign-out from settings: replaced by sign-in.
+        f.router.push("/settings");
+        QCOMPARE(f.router.location(), QStringLiteral("/settings"));
+        awaitTask(f.session.forget());
+        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+        QCOMPARE(f.router.stack(Router::topLevel), QStringList{"/login"});
+    }
+
+    void pushPopAndTabs()
+    {
+        Fixture f;
+        QTRY_COMPARE(f.router.location(), QStringLiteral("/login"));
+        f.session.apply(user(true));
+        QSignalSpy pushed(&f.router, &Router::pushed);
+        QSignalSpy popped(&f.router, &Router::popped);
+
+        f.router.selectTab(2);
+        QCOMPARE(f.router.location(), QStringLiteral("/matches"));
+        f.router.push("/chat/17"); // e.g. from a notification: above the current tab
+        QCOMPARE(f.router.location(), QStringLiteral("/chat/17"));
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(pushed.at(0).at(0).toInt(), Router::topLevel);
+        f.router.pop();
+        QCOMPARE(f.router.location(), QStringLiteral("/matches"));
+        QCOMPARE(popped.at(0).at(1).toInt(), 1);
+
+        // A shell route pushed from a page above the shell shows its tab.
+        f.router.push("/settings");
+        f.router.push("/likes");
+        QCOMPARE(f.router.location(), QStringLiteral("/likes"));
+        QCOMPARE(f.router.tab(), 1);
+        QCOMPARE(f.router.stack(Router::topLevel), QStringList{Router::shell});
+
+        // Not in the table: a page of its own, with a way back.
+        f.router.push("/chat/abc");
+        QCOMPARE(f.router.describe(f.router.location()).value("page").toString(),
+                 QStringLiteral("notFound"));
+        f.router.pop();
+        QCOMPARE(f.router.location(), QStringLiteral("/likes"));
+        f.router.selectTab(7); // out of range: ignored
+        QCOMPARE(f.router.tab(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRouter)
+#include "tst_router.moc"
