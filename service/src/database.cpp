@@ -109,7 +109,10 @@ Database::Database(const std::string &path)
         throw std::runtime_error("cannot open database " + path + ": " + why);
     }
     sqlite3_busy_timeout(m_db, 5000);
-    exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    // One process owns the file: exclusive locking keeps a second service off the same data
+    // folder and spares a file lock per statement.
+    exec("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+         " PRAGMA foreign_keys=ON;");
 }
 
 Database::~Database()

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include "fair_mutex.h"
+
 #include <mutex>
 #include <optional>
 #include <string>
@@ -64,7 +66,7 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(m_mutex); }
+    std::unique_lock<FairMutex> lock() { return std::unique_lock<FairMutex>(m_mutex); }
 
     template<typename... Args>
     Query query(std::string_view sql, const Args &...args)
@@ -98,7 +100,7 @@ private:
     sqlite3_stmt *prepare(std::string_view sql);
 
     sqlite3 *m_db = nullptr;
-    std::mutex m_mutex;
+    FairMutex m_mutex;
     std::map<std::string, sqlite3_stmt *, std::less<>> m_cache;
 };
 
@@ -114,7 +116,7 @@ public:
 
 private:
     Database &m_db;
-    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<FairMutex> m_lock;
     bool m_done = false;
 };
 
@@ -128,5 +130,5 @@ public:
 
 private:
     Database &m_db;
-    std::unique_lock<std::mutex> m_lock;
+    std::unique_lock<FairMutex> m_lock;
 };

@@ -56,6 +56,7 @@ Service::Service(Settings settings)
     m_server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     m_server.set_payload_max_length(64 * 1024 * 1024);
     m_server.set_keep_alive_max_count(1000);
+    m_server.set_tcp_nodelay(true);
     m_server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
         if (!res.body.empty())
             return;
