@@ -70,11 +70,16 @@ std::string zodiacOf(const std::string &isoDate)
     if (!d.isValid())
         return {};
     // The first day of each sign, from Capricorn's tail in January onwards.
-    struct Sign { int month; int day; const char *name; };
+    struct Sign
+    {
+        int month;
+        int day;
+        const char *name;
+    };
     static const Sign signs[] = {
-        {1, 20, "Водолей"}, {2, 19, "Рыбы"},   {3, 21, "Овен"},     {4, 20, "Телец"},
-        {5, 21, "Близнецы"}, {6, 21, "Рак"},    {7, 23, "Лев"},      {8, 23, "Дева"},
-        {9, 23, "Весы"},    {10, 23, "Скорпион"}, {11, 22, "Стрелец"}, {12, 22, "Козерог"},
+        {1, 20, "Водолей"},  {2, 19, "Рыбы"},      {3, 21, "Овен"},     {4, 20, "Телец"},
+        {5, 21, "Близнецы"}, {6, 21, "Рак"},       {7, 23, "Лев"},      {8, 23, "Дева"},
+        {9, 23, "Весы"},     {10, 23, "Скорпион"}, {11, 22, "Стрелец"}, {12, 22, "Козерог"},
     };
     const char *result = "Козерог";
     for (const Sign &s : signs) {

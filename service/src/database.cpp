@@ -2,9 +2,14 @@
 
 #include <stdexcept>
 
-Query::Query(Database &db, sqlite3_stmt *stmt) : m_db(&db), m_stmt(stmt) {}
+Query::Query(Database &db, sqlite3_stmt *stmt)
+    : m_db(&db)
+    , m_stmt(stmt)
+{}
 
-Query::Query(Query &&other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+Query::Query(Query &&other) noexcept
+    : m_db(other.m_db)
+    , m_stmt(other.m_stmt)
 {
     other.m_stmt = nullptr;
 }
@@ -163,7 +168,9 @@ void Database::fail(const char *what) const
     throw std::runtime_error(std::string("sqlite ") + what + ": " + sqlite3_errmsg(m_db));
 }
 
-Transaction::Transaction(Database &db) : m_db(db), m_lock(db.lock())
+Transaction::Transaction(Database &db)
+    : m_db(db)
+    , m_lock(db.lock())
 {
     m_db.exec("BEGIN IMMEDIATE");
 }

@@ -2,14 +2,15 @@
 
 #include <sqlite3.h>
 
+#include "fair_mutex.h"
 #include <cstdint>
 #include <map>
-#include "fair_mutex.h"
 
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Database;
 
@@ -29,7 +30,10 @@ public:
     Query &bind(int index, bool value) { return bind(index, static_cast<int64_t>(value ? 1 : 0)); }
     Query &bind(int index, double value);
     Query &bind(int index, std::string_view value);
-    Query &bind(int index, const std::string &value) { return bind(index, std::string_view(value)); }
+    Query &bind(int index, const std::string &value)
+    {
+        return bind(index, std::string_view(value));
+    }
     Query &bind(int index, const char *value) { return bind(index, std::string_view(value)); }
     Query &bind(int index, std::nullopt_t);
     template<typename T>
@@ -91,6 +95,17 @@ public:
         return q.i64(0);
     }
 
+    // The first column of every row, as integers (ids, mostly).
+    template<typename... Args>
+    std::vector<int64_t> column(std::string_view sql, const Args &...args)
+    {
+        std::vector<int64_t> values;
+        Query q = query(sql, args...);
+        while (q.next())
+            values.push_back(q.i64(0));
+        return values;
+    }
+
     void exec(const std::string &script);
     int64_t lastInsertId() const;
     int changes() const;
@@ -124,7 +139,10 @@ private:
 class ReadLock
 {
 public:
-    explicit ReadLock(Database &db) : m_db(db), m_lock(db.lock()) {}
+    explicit ReadLock(Database &db)
+        : m_db(db)
+        , m_lock(db.lock())
+    {}
     Database *operator->() { return &m_db; }
     Database &db() { return m_db; }
 

@@ -14,7 +14,9 @@ void Jobs::schedule(Database &db, const std::string &kind, int64_t subjectId, in
            Clock::nowMs() + delayMs, kind, subjectId);
 }
 
-Jobs::Jobs(Database &db) : m_db(db) {}
+Jobs::Jobs(Database &db)
+    : m_db(db)
+{}
 
 Jobs::~Jobs()
 {
@@ -52,7 +54,12 @@ void Jobs::loop()
 
 void Jobs::runDue()
 {
-    struct Due { int64_t id; std::string kind; int64_t subject; };
+    struct Due
+    {
+        int64_t id;
+        std::string kind;
+        int64_t subject;
+    };
     std::vector<Due> due;
     {
         ReadLock db(m_db);

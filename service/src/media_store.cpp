@@ -13,7 +13,8 @@
 #include <regex>
 #include <stdexcept>
 
-MediaStore::MediaStore(std::string dir) : m_dir(std::move(dir))
+MediaStore::MediaStore(std::string dir)
+    : m_dir(std::move(dir))
 {
     if (!QDir().mkpath(QString::fromStdString(m_dir)))
         throw std::runtime_error("cannot create media folder " + m_dir);

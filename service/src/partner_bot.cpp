@@ -18,7 +18,8 @@ const std::vector<std::string> kGreetings = {
     "Привет! Давно хотелось с кем-то нормально поболтать. Чем занимаешься?",
 };
 const std::vector<std::string> kAnswers = {
-    "Хороший вопрос! Дай подумать… пожалуй, да 🙂 А ты как считаешь?",
+    "Хороший вопрос! Дай подумать… пожалуй, да 🙂 А ты как "
+    "считаешь?",
     "Сложно сказать однозначно, но мне нравится ход твоих мыслей.",
     "Честно? Ещё не решила. А у тебя какой вариант?",
 };
@@ -37,8 +38,12 @@ std::string voice(const Person &bot, std::string text)
     if (bot.gender == "female")
         return text;
     const std::pair<const char *, const char *> swaps[] = {
-        {"Рада", "Рад"}, {"рада", "рад"}, {"решила", "решил"}, {"выбралась", "выбрался"},
-        {"согласна", "согласен"}, {"Ты первым написал", "Ты первой написала"},
+        {"Рада", "Рад"},
+        {"рада", "рад"},
+        {"решила", "решил"},
+        {"выбралась", "выбрался"},
+        {"согласна", "согласен"},
+        {"Ты первым написал", "Ты первой написала"},
         {"Ты смешной", "Ты классная"},
     };
     for (const auto &[from, to] : swaps) {
@@ -68,7 +73,13 @@ void reply(Database &db, int64_t matchupId)
     if (!bot.isBot || human.isBot)
         return;
 
-    struct Last { int64_t id = 0; std::string body; bool photo = false; std::string gift; };
+    struct Last
+    {
+        int64_t id = 0;
+        std::string body;
+        bool photo = false;
+        std::string gift;
+    };
     Last last;
     {
         Query q = db.query("SELECT id, body, photo_file IS NOT NULL, gift_key FROM messages"
@@ -86,7 +97,7 @@ void reply(Database &db, int64_t matchupId)
     if (!last.gift.empty()) {
         const NamedEmoji *gift = Reference::findGift(last.gift);
         text = std::string("Ой, спасибо за подарок! ") + (gift ? gift->emoji : "🎁")
-            + " Очень приятно.";
+               + " Очень приятно.";
     } else if (last.photo) {
         text = "Классное фото! 📸 Где это?";
     } else if (said == 0) {
@@ -131,23 +142,19 @@ void welcome(Database &db, int64_t userId)
     const auto user = People::load(db, userId);
     if (!user || user->isBot)
         return;
-    std::vector<int64_t> bots;
-    {
-        Query q = db.query(
-            "SELECT u.id FROM users u WHERE u.is_bot = 1 AND u.is_banned = 0"
-            " AND (u.seeking = 'everyone' OR u.seeking = ?2)"
-            " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1 AND b.blocked_id = u.id)"
-            "   OR (b.user_id = u.id AND b.blocked_id = ?1))"
-            " AND NOT EXISTS (SELECT 1 FROM visits v WHERE v.visitor_id = u.id AND v.visited_id = ?1)"
-            " ORDER BY (u.id * 31 + ?1 * 17) % 97 LIMIT 3",
-            userId, user->gender);
-        while (q.next())
-            bots.push_back(q.i64(0));
-    }
+    const std::vector<int64_t> bots = db.column(
+        "SELECT u.id FROM users u WHERE u.is_bot = 1 AND u.is_banned = 0"
+        " AND (u.seeking = 'everyone' OR u.seeking = ?2)"
+        " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1 AND b.blocked_id = u.id)"
+        "   OR (b.user_id = u.id AND b.blocked_id = ?1))"
+        " AND NOT EXISTS (SELECT 1 FROM visits v WHERE v.visitor_id = u.id AND v.visited_id = ?1)"
+        " ORDER BY (u.id * 31 + ?1 * 17) % 97 LIMIT 3",
+        userId, user->gender);
     const int64_t now = Clock::now();
     for (size_t i = 0; i < bots.size(); ++i) {
-        db.run("INSERT OR REPLACE INTO visits (visitor_id, visited_id, visited_at) VALUES (?, ?, ?)",
-               bots[i], userId, now - static_cast<int64_t>(i) * 120);
+        db.run(
+            "INSERT OR REPLACE INTO visits (visitor_id, visited_id, visited_at) VALUES (?, ?, ?)",
+            bots[i], userId, now - static_cast<int64_t>(i) * 120);
     }
     if (!bots.empty()) {
         db.run("INSERT OR IGNORE INTO swipes (user_id, target_id, action, created_at)"

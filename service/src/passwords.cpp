@@ -19,9 +19,8 @@ static QByteArray randomBytes(int count)
 
 static QByteArray derive(const std::string &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                              QByteArray::fromStdString(password), salt,
-                                              iterations, 32);
+    return QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, QByteArray::fromStdString(password), salt, iterations, 32);
 }
 
 static bool sameBytes(const QByteArray &a, const QByteArray &b)
@@ -38,8 +37,8 @@ std::string hash(const std::string &password, int iterations)
 {
     const QByteArray salt = randomBytes(16);
     const QByteArray key = derive(password, salt, iterations);
-    return "pbkdf2_sha256$" + std::to_string(iterations) + "$" + salt.toBase64().toStdString()
-        + "$" + key.toBase64().toStdString();
+    return "pbkdf2_sha256$" + std::to_string(iterations) + "$" + salt.toBase64().toStdString() + "$"
+           + key.toBase64().toStdString();
 }
 
 bool verify(const std::string &password, const std::string &stored)
@@ -69,7 +68,8 @@ std::string randomHex(int bytes)
 std::string newToken()
 {
     // 256 random bits, URL-safe.
-    return randomBytes(32).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+    return randomBytes(32)
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
         .toStdString();
 }
 

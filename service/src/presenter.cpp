@@ -181,8 +181,8 @@ Json Presenter::messageFromRow(const Query &q, int64_t viewerId) const
 
 Json Presenter::message(int64_t id, int64_t viewerId) const
 {
-    Query q = m_db.query(std::string("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?",
-                         id);
+    Query q
+        = m_db.query(std::string("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?", id);
     return q.next() ? messageFromRow(q, viewerId) : Json(nullptr);
 }
 
@@ -191,8 +191,8 @@ Json Presenter::matchup(const Person &viewer, int64_t matchupId) const
     int64_t partnerId = 0;
     int64_t createdAt = 0;
     {
-        Query q = m_db.query("SELECT user_a, user_b, created_at FROM matchups WHERE id = ?",
-                             matchupId);
+        Query q
+            = m_db.query("SELECT user_a, user_b, created_at FROM matchups WHERE id = ?", matchupId);
         if (!q.next())
             return nullptr;
         partnerId = q.i64(0) == viewer.id ? q.i64(1) : q.i64(0);

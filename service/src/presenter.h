@@ -14,7 +14,10 @@ class Query;
 class Presenter
 {
 public:
-    Presenter(Database &db, std::string origin) : m_db(db), m_origin(std::move(origin)) {}
+    Presenter(Database &db, std::string origin)
+        : m_db(db)
+        , m_origin(std::move(origin))
+    {}
 
     std::string mediaUrl(const std::string &file) const;
 
@@ -26,8 +29,8 @@ public:
     Json cardById(const Person &viewer, int64_t id) const;
 
     // Message columns, in the order messageFromRow reads them.
-    static constexpr const char *kMessageColumns =
-        "id, matchup_id, sender_id, body, photo_file, gift_key, reaction, read_at, created_at";
+    static constexpr const char *kMessageColumns
+        = "id, matchup_id, sender_id, body, photo_file, gift_key, reaction, read_at, created_at";
     Json messageFromRow(const Query &q, int64_t viewerId) const;
     Json message(int64_t id, int64_t viewerId) const;
     Json matchup(const Person &viewer, int64_t matchupId) const;

@@ -58,8 +58,7 @@ std::optional<std::string> email(Validator &v, const std::string &key)
 }
 
 // A new password with its confirmation; refusals go to `key`.
-std::optional<std::string> newPassword(Validator &v, const std::string &key,
-                                       const Json &body)
+std::optional<std::string> newPassword(Validator &v, const std::string &key, const Json &body)
 {
     auto value = v.text(key, "Введите пароль.");
     if (!value)
@@ -156,8 +155,9 @@ void Service::routesAccount()
                   throw ApiError::field("email", "Неверный email или пароль.");
               if (me->isBanned)
                   throw ApiError::banned();
-              const std::string device =
-                  body.contains("device_name") ? body["device_name"].get<std::string>() : "mobile";
+              const std::string device = body.contains("device_name")
+                                             ? body["device_name"].get<std::string>()
+                                             : "mobile";
               Json answer = Json::object();
               answer["token"] = issueToken(tx.db(), *id, device.substr(0, 100));
               answer["user"] = presenter(tx.db()).me(*me);
@@ -188,8 +188,8 @@ void Service::routesAccount()
         std::string platform;
         if (withPlatform) {
             const auto p = v.text("platform", "Не указана платформа.");
-            static const std::vector<std::string> known = {"android", "ios", "web", "windows",
-                                                           "linux", "macos"};
+            static const std::vector<std::string> known
+                = {"android", "ios", "web", "windows", "linux", "macos"};
             if (p && std::find(known.begin(), known.end(), *p) == known.end())
                 v.fail("platform", "Неизвестная платформа.");
             platform = p.value_or("");
@@ -221,26 +221,26 @@ void Service::routesAccount()
                Http::json(res, 200, {{"message", "Устройство удалено."}});
            });
 
-    authed(Method::Put, "/api/v1/settings/email",
-           [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
-               const Json body = Http::body(req);
-               Validator v(body);
-               const auto email = AccountRules::email(v, "email");
-               const auto password = v.text("password", "Введите пароль.");
-               v.check();
-               if (!passwordMatches(auth.me.id, *password))
-                   throw ApiError::field("password", "Неверный пароль.");
-               Transaction tx(*m_db);
-               if (tx->scalar("SELECT 1 FROM users WHERE email = ? AND id != ?", *email,
-                              auth.me.id))
-                   throw ApiError::field("email", "Этот email уже занят.");
-               tx->run("UPDATE users SET email = ? WHERE id = ?", *email, auth.me.id);
-               Json answer = Json::object();
-               answer["message"] = "Почта обновлена.";
-               answer["data"] = presenter(tx.db()).me(*People::load(tx.db(), auth.me.id));
-               tx.commit();
-               Http::json(res, 200, answer);
-           });
+    authed(
+        Method::Put, "/api/v1/settings/email",
+        [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+            const Json body = Http::body(req);
+            Validator v(body);
+            const auto email = AccountRules::email(v, "email");
+            const auto password = v.text("password", "Введите пароль.");
+            v.check();
+            if (!passwordMatches(auth.me.id, *password))
+                throw ApiError::field("password", "Неверный пароль.");
+            Transaction tx(*m_db);
+            if (tx->scalar("SELECT 1 FROM users WHERE email = ? AND id != ?", *email, auth.me.id))
+                throw ApiError::field("email", "Этот email уже занят.");
+            tx->run("UPDATE users SET email = ? WHERE id = ?", *email, auth.me.id);
+            Json answer = Json::object();
+            answer["message"] = "Почта обновлена.";
+            answer["data"] = presenter(tx.db()).me(*People::load(tx.db(), auth.me.id));
+            tx.commit();
+            Http::json(res, 200, answer);
+        });
 
     authed(Method::Put, "/api/v1/settings/password",
            [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {

@@ -58,17 +58,12 @@ void Service::routesChat()
     authed(Method::Get, "/api/v1/matchups",
            [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
                ReadLock db(*m_db);
-               std::vector<int64_t> ids;
-               {
-                   Query q = db->query(
-                       "SELECT x.id FROM matchups x"
-                       " WHERE x.user_a = ?1 OR x.user_b = ?1"
-                       " ORDER BY COALESCE((SELECT MAX(m.created_at) FROM messages m"
-                       "   WHERE m.matchup_id = x.id), x.created_at) DESC, x.id DESC",
-                       auth.me.id);
-                   while (q.next())
-                       ids.push_back(q.i64(0));
-               }
+               const std::vector<int64_t> ids
+                   = db->column("SELECT x.id FROM matchups x"
+                                " WHERE x.user_a = ?1 OR x.user_b = ?1"
+                                " ORDER BY COALESCE((SELECT MAX(m.created_at) FROM messages m"
+                                "   WHERE m.matchup_id = x.id), x.created_at) DESC, x.id DESC",
+                                auth.me.id);
                const Presenter p = presenter(db.db());
                Json list = Json::array();
                for (int64_t id : ids)
@@ -76,39 +71,41 @@ void Service::routesChat()
                Http::json(res, 200, {{"data", list}});
            });
 
-    authed(Method::Get, R"(/api/v1/matchups/(\d+)/messages)",
-           [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
-               const int64_t id = Http::pathId(req);
-               const int page = pageOf(req);
-               ReadLock db(*m_db);
-               partnerIn(db.db(), id, auth.me.id);
-               const int64_t total =
-                   db->scalar("SELECT COUNT(*) FROM messages WHERE matchup_id = ?", id).value_or(0);
-               const Presenter p = presenter(db.db());
-               Json list = Json::array();
-               {
-                   Query q = db->query(std::string("SELECT ") + Presenter::kMessageColumns
-                                           + " FROM messages WHERE matchup_id = ?"
-                                             " ORDER BY id DESC LIMIT ? OFFSET ?",
-                                       id, kPageSize, static_cast<int64_t>(page - 1) * kPageSize);
-                   while (q.next())
-                       list.push_back(p.messageFromRow(q, auth.me.id));
-               }
-               Json meta = Json::object();
-               meta["current_page"] = page;
-               meta["last_page"] = std::max<int64_t>(1, (total + kPageSize - 1) / kPageSize);
-               meta["per_page"] = kPageSize;
-               meta["total"] = total;
-               Http::json(res, 200, {{"data", list}, {"meta", meta}});
-           });
+    authed(
+        Method::Get, R"(/api/v1/matchups/(\d+)/messages)",
+        [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+            const int64_t id = Http::pathId(req);
+            const int page = pageOf(req);
+            ReadLock db(*m_db);
+            partnerIn(db.db(), id, auth.me.id);
+            const int64_t total
+                = db->scalar("SELECT COUNT(*) FROM messages WHERE matchup_id = ?", id).value_or(0);
+            const Presenter p = presenter(db.db());
+            Json list = Json::array();
+            {
+                Query q = db->query(std::string("SELECT ") + Presenter::kMessageColumns
+                                        + " FROM messages WHERE matchup_id = ?"
+                                          " ORDER BY id DESC LIMIT ? OFFSET ?",
+                                    id, kPageSize, static_cast<int64_t>(page - 1) * kPageSize);
+                while (q.next())
+                    list.push_back(p.messageFromRow(q, auth.me.id));
+            }
+            Json meta = Json::object();
+            meta["current_page"] = page;
+            meta["last_page"] = std::max<int64_t>(1, (total + kPageSize - 1) / kPageSize);
+            meta["per_page"] = kPageSize;
+            meta["total"] = total;
+            Http::json(res, 200, {{"data", list}, {"meta", meta}});
+        });
 
     // Stores a message of the user and has a demo partner answer it a little later.
     auto store = [this](Database &db, int64_t matchupId, const Auth &auth, int64_t partnerId,
                         const std::string &body, const std::optional<std::string> &photo,
                         const std::optional<std::string> &gift) {
-        db.run("INSERT INTO messages (matchup_id, sender_id, body, photo_file, gift_key, created_at)"
-               " VALUES (?, ?, ?, ?, ?, ?)",
-               matchupId, auth.me.id, body, photo, gift, Clock::now());
+        db.run(
+            "INSERT INTO messages (matchup_id, sender_id, body, photo_file, gift_key, created_at)"
+            " VALUES (?, ?, ?, ?, ?, ?)",
+            matchupId, auth.me.id, body, photo, gift, Clock::now());
         const int64_t id = db.lastInsertId();
         if (db.scalar("SELECT 1 FROM users WHERE id = ? AND is_bot = 1", partnerId))
             Jobs::schedule(db, "reply", matchupId, m_settings.replyDelayMs);
@@ -124,8 +121,8 @@ void Service::routesChat()
                v.check();
                Transaction tx(*m_db);
                const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
-               Json answer = {{"data", store(tx.db(), id, auth, partner, *text, std::nullopt,
-                                             std::nullopt)}};
+               Json answer = {
+                   {"data", store(tx.db(), id, auth, partner, *text, std::nullopt, std::nullopt)}};
                tx.commit();
                Http::json(res, 201, answer);
            });
@@ -144,7 +141,8 @@ void Service::routesChat()
                    fields["body"] = req.get_file_value("body").content;
                Validator v(fields);
                const auto text = messageText(v, "body", false);
-               MediaStore::Decoded decoded = MediaStore::decode(req.get_file_value("photo").content);
+               MediaStore::Decoded decoded
+                   = MediaStore::decode(req.get_file_value("photo").content);
                if (!decoded.error.empty())
                    v.fail("photo", decoded.error);
                v.check();
@@ -152,8 +150,8 @@ void Service::routesChat()
                try {
                    Transaction tx(*m_db);
                    const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
-                   Json answer = {{"data", store(tx.db(), id, auth, partner, *text, file,
-                                                 std::nullopt)}};
+                   Json answer
+                       = {{"data", store(tx.db(), id, auth, partner, *text, file, std::nullopt)}};
                    tx.commit();
                    Http::json(res, 201, answer);
                } catch (...) {
@@ -213,40 +211,40 @@ void Service::routesChat()
         return std::make_tuple(q.i64(0), q.i64(1), q.optText(2));
     };
 
-    authed(Method::Post, R"(/api/v1/messages/(\d+)/reaction)",
-           [this, ownMessage](const httplib::Request &req, httplib::Response &res,
-                              const Auth &auth) {
-               const int64_t id = Http::pathId(req);
-               const Json body = Http::body(req);
-               Validator v(body);
-               std::optional<std::string> reaction;
-               if (!v.isNull("reaction")) {
-                   reaction = v.text("reaction", "Выберите реакцию.");
-                   const auto &known = Reference::reactions();
-                   if (reaction && std::find(known.begin(), known.end(), *reaction) == known.end())
-                       v.fail("reaction", "Такой реакции нет.");
-               }
-               v.check();
-               Transaction tx(*m_db);
-               ownMessage(tx.db(), id, auth.me.id);
-               tx->run("UPDATE messages SET reaction = ? WHERE id = ?", reaction, id);
-               Json answer = {{"data", presenter(tx.db()).message(id, auth.me.id)}};
-               tx.commit();
-               Http::json(res, 200, answer);
-           });
+    authed(
+        Method::Post, R"(/api/v1/messages/(\d+)/reaction)",
+        [this, ownMessage](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+            const int64_t id = Http::pathId(req);
+            const Json body = Http::body(req);
+            Validator v(body);
+            std::optional<std::string> reaction;
+            if (!v.isNull("reaction")) {
+                reaction = v.text("reaction", "Выберите реакцию.");
+                const auto &known = Reference::reactions();
+                if (reaction && std::find(known.begin(), known.end(), *reaction) == known.end())
+                    v.fail("reaction", "Такой реакции нет.");
+            }
+            v.check();
+            Transaction tx(*m_db);
+            ownMessage(tx.db(), id, auth.me.id);
+            tx->run("UPDATE messages SET reaction = ? WHERE id = ?", reaction, id);
+            Json answer = {{"data", presenter(tx.db()).message(id, auth.me.id)}};
+            tx.commit();
+            Http::json(res, 200, answer);
+        });
 
-    authed(Method::Delete, R"(/api/v1/messages/(\d+))",
-           [this, ownMessage](const httplib::Request &req, httplib::Response &res,
-                              const Auth &auth) {
-               const int64_t id = Http::pathId(req);
-               Transaction tx(*m_db);
-               const auto [matchupId, sender, photo] = ownMessage(tx.db(), id, auth.me.id);
-               if (sender != auth.me.id)
-                   throw ApiError(403, "Удалить можно только своё сообщение.");
-               tx->run("DELETE FROM messages WHERE id = ?", id);
-               tx.commit();
-               if (photo)
-                   m_media.remove({*photo});
-               Http::json(res, 200, {{"message", "Сообщение удалено."}});
-           });
+    authed(
+        Method::Delete, R"(/api/v1/messages/(\d+))",
+        [this, ownMessage](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+            const int64_t id = Http::pathId(req);
+            Transaction tx(*m_db);
+            const auto [matchupId, sender, photo] = ownMessage(tx.db(), id, auth.me.id);
+            if (sender != auth.me.id)
+                throw ApiError(403, "Удалить можно только своё сообщение.");
+            tx->run("DELETE FROM messages WHERE id = ?", id);
+            tx.commit();
+            if (photo)
+                m_media.remove({*photo});
+            Http::json(res, 200, {{"message", "Сообщение удалено."}});
+        });
 }

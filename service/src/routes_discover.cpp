@@ -80,7 +80,7 @@ void Service::routesDiscover()
                        // Distance counts only when both sides have a place.
                        if (me.lat && !q.isNull(1)
                            && People::distanceKm(*me.lat, *me.lon, q.real(1), q.real(2))
-                               > me.maxDistance)
+                                  > me.maxDistance)
                            continue;
                        ids.push_back(q.i64(0));
                    }
@@ -88,76 +88,77 @@ void Service::routesDiscover()
                std::vector<std::pair<int64_t, std::optional<int64_t>>> rows;
                for (int64_t id : ids)
                    rows.emplace_back(id, std::nullopt);
-               const bool canRewind =
-                   db->scalar("SELECT 1 FROM users u JOIN swipes s ON s.id = u.rewind_swipe_id"
-                              " WHERE u.id = ?",
-                              me.id)
-                       .has_value();
+               const bool canRewind
+                   = db->scalar("SELECT 1 FROM users u JOIN swipes s ON s.id = u.rewind_swipe_id"
+                                " WHERE u.id = ?",
+                                me.id)
+                         .has_value();
                Json attention = Json::object();
                attention["is_boosted"] = me.isBoosted(now);
-               attention["boosted_until"] =
-                   me.isBoosted(now) ? Json(Clock::iso(*me.boostedUntil)) : Json(nullptr);
+               attention["boosted_until"]
+                   = me.isBoosted(now) ? Json(Clock::iso(*me.boostedUntil)) : Json(nullptr);
                Json answer = Json::object();
                answer["data"] = people(presenter(db.db()), db.db(), me, rows);
                answer["meta"] = {{"can_rewind", canRewind}, {"attention", attention}};
                Http::json(res, 200, answer);
            });
 
-    authed(Method::Post, "/api/v1/swipes",
-           [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
-               const Json body = Http::body(req);
-               Validator v(body);
-               const auto target = v.integer("target_user_id", "Не указано, чью анкету вы оценили.");
-               const auto action = v.text("action", "Не указано действие.");
-               if (action && *action != "like" && *action != "pass" && *action != "superlike")
-                   v.fail("action", "Действие — like, pass или superlike.");
-               v.check();
-               const Person &me = auth.me;
-               if (*target == me.id)
-                   throw ApiError::field("target_user_id", "Нельзя оценить собственную анкету.");
+    authed(
+        Method::Post, "/api/v1/swipes",
+        [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+            const Json body = Http::body(req);
+            Validator v(body);
+            const auto target = v.integer("target_user_id", "Не указано, чью анкету вы оценили.");
+            const auto action = v.text("action", "Не указано действие.");
+            if (action && *action != "like" && *action != "pass" && *action != "superlike")
+                v.fail("action", "Действие — like, pass или superlike.");
+            v.check();
+            const Person &me = auth.me;
+            if (*target == me.id)
+                throw ApiError::field("target_user_id", "Нельзя оценить собственную анкету.");
 
-               Transaction tx(*m_db);
-               const auto other = People::load(tx.db(), *target);
-               if (!other || other->isBanned || People::isBlockedEitherWay(tx.db(), me.id, other->id))
-                   throw ApiError(404, "Анкета не найдена.");
-               const int64_t now = Clock::now();
-               tx->run("INSERT INTO swipes (user_id, target_id, action, created_at)"
-                       " VALUES (?, ?, ?, ?) ON CONFLICT (user_id, target_id)"
-                       " DO UPDATE SET action = excluded.action, created_at = excluded.created_at",
-                       me.id, other->id, *action, now);
-               const int64_t swipeId = *tx->scalar(
-                   "SELECT id FROM swipes WHERE user_id = ? AND target_id = ?", me.id, other->id);
-               tx->run("UPDATE users SET rewind_swipe_id = ? WHERE id = ?", swipeId, me.id);
+            Transaction tx(*m_db);
+            const auto other = People::load(tx.db(), *target);
+            if (!other || other->isBanned || People::isBlockedEitherWay(tx.db(), me.id, other->id))
+                throw ApiError(404, "Анкета не найдена.");
+            const int64_t now = Clock::now();
+            tx->run("INSERT INTO swipes (user_id, target_id, action, created_at)"
+                    " VALUES (?, ?, ?, ?) ON CONFLICT (user_id, target_id)"
+                    " DO UPDATE SET action = excluded.action, created_at = excluded.created_at",
+                    me.id, other->id, *action, now);
+            const int64_t swipeId = *tx->scalar(
+                "SELECT id FROM swipes WHERE user_id = ? AND target_id = ?", me.id, other->id);
+            tx->run("UPDATE users SET rewind_swipe_id = ? WHERE id = ?", swipeId, me.id);
 
-               Json matchup(nullptr);
-               Json matchedUser(nullptr);
-               if (*action != "pass") {
-                   if (PartnerBot::likesBack(*other, me.id))
-                       tx->run("INSERT OR IGNORE INTO swipes (user_id, target_id, action, created_at)"
-                               " VALUES (?, ?, 'like', ?)",
-                               other->id, me.id, now);
-                   const bool mutual =
-                       tx->scalar("SELECT 1 FROM swipes WHERE user_id = ? AND target_id = ?"
-                                  " AND action != 'pass'",
-                                  other->id, me.id)
-                           .has_value();
-                   if (mutual && !People::matchupBetween(tx.db(), me.id, other->id)) {
-                       tx->run("INSERT INTO matchups (user_a, user_b, created_at) VALUES (?, ?, ?)",
-                               std::min(me.id, other->id), std::max(me.id, other->id), now);
-                       const int64_t matchupId = tx->lastInsertId();
-                       // A match is not undone by a rewind.
-                       tx->run("UPDATE users SET rewind_swipe_id = NULL WHERE id = ?", me.id);
-                       matchup = presenter(tx.db()).matchup(me, matchupId);
-                       matchedUser = matchup["partner"];
-                   }
-               }
-               Json answer = Json::object();
-               answer["matched"] = !matchup.is_null();
-               answer["matchup"] = std::move(matchup);
-               answer["matched_user"] = std::move(matchedUser);
-               tx.commit();
-               Http::json(res, 200, answer);
-           });
+            Json matchup(nullptr);
+            Json matchedUser(nullptr);
+            if (*action != "pass") {
+                if (PartnerBot::likesBack(*other, me.id))
+                    tx->run("INSERT OR IGNORE INTO swipes (user_id, target_id, action, created_at)"
+                            " VALUES (?, ?, 'like', ?)",
+                            other->id, me.id, now);
+                const bool mutual
+                    = tx->scalar("SELECT 1 FROM swipes WHERE user_id = ? AND target_id = ?"
+                                 " AND action != 'pass'",
+                                 other->id, me.id)
+                          .has_value();
+                if (mutual && !People::matchupBetween(tx.db(), me.id, other->id)) {
+                    tx->run("INSERT INTO matchups (user_a, user_b, created_at) VALUES (?, ?, ?)",
+                            std::min(me.id, other->id), std::max(me.id, other->id), now);
+                    const int64_t matchupId = tx->lastInsertId();
+                    // A match is not undone by a rewind.
+                    tx->run("UPDATE users SET rewind_swipe_id = NULL WHERE id = ?", me.id);
+                    matchup = presenter(tx.db()).matchup(me, matchupId);
+                    matchedUser = matchup["partner"];
+                }
+            }
+            Json answer = Json::object();
+            answer["matched"] = !matchup.is_null();
+            answer["matchup"] = std::move(matchup);
+            answer["matched_user"] = std::move(matchedUser);
+            tx.commit();
+            Http::json(res, 200, answer);
+        });
 
     authed(Method::Post, "/api/v1/discover/rewind",
            [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
@@ -177,7 +178,8 @@ void Service::routesDiscover()
                    tx->run("DELETE FROM swipes WHERE id = ?", *swipe);
                tx->run("UPDATE users SET rewind_swipe_id = NULL WHERE id = ?", auth.me.id);
                Json answer = Json::object();
-               answer["user"] = target ? presenter(tx.db()).cardById(auth.me, *target) : Json(nullptr);
+               answer["user"]
+                   = target ? presenter(tx.db()).cardById(auth.me, *target) : Json(nullptr);
                answer["message"] = target ? "Анкета вернулась в колоду." : "Возвращать нечего.";
                tx.commit();
                Http::json(res, 200, answer);

@@ -40,14 +40,10 @@ void Service::routesModeration()
     authed(Method::Get, "/api/v1/blocks",
            [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
                ReadLock db(*m_db);
-               std::vector<int64_t> ids;
-               {
-                   Query q = db->query("SELECT blocked_id FROM blocks WHERE user_id = ?"
-                                       " ORDER BY created_at DESC, blocked_id",
-                                       auth.me.id);
-                   while (q.next())
-                       ids.push_back(q.i64(0));
-               }
+               const std::vector<int64_t> ids
+                   = db->column("SELECT blocked_id FROM blocks WHERE user_id = ?"
+                                " ORDER BY created_at DESC, blocked_id",
+                                auth.me.id);
                const Presenter p = presenter(db.db());
                Json list = Json::array();
                for (int64_t id : ids) {
@@ -113,9 +109,10 @@ void Service::routesModeration()
                tx->run("INSERT INTO reports (user_id, target_id, reason, description, created_at)"
                        " VALUES (?, ?, ?, ?, ?)",
                        auth.me.id, *id, *reason, description, Clock::now());
-               const int64_t reporters =
-                   tx->scalar("SELECT COUNT(DISTINCT user_id) FROM reports WHERE target_id = ?", *id)
-                       .value_or(0);
+               const int64_t reporters
+                   = tx->scalar("SELECT COUNT(DISTINCT user_id) FROM reports WHERE target_id = ?",
+                                *id)
+                         .value_or(0);
                if (reporters >= kReportsToBan)
                    tx->run("UPDATE users SET is_banned = 1 WHERE id = ? AND is_admin = 0", *id);
                tx.commit();
@@ -134,46 +131,46 @@ void Service::routesModeration()
                Http::json(res, 200, answer);
            });
 
-    authed(Method::Post, "/api/v1/verification",
-           [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
-               auto refuseIfBusy = [&](Database &db) {
-                   if (db.scalar("SELECT is_verified FROM users WHERE id = ?", auth.me.id)
-                           .value_or(0))
-                       throw ApiError::field("photo", "Анкета уже подтверждена.");
-                   if (db.scalar("SELECT 1 FROM verifications WHERE user_id = ?"
-                                 " AND status = 'pending'",
-                                 auth.me.id))
-                       throw ApiError::field("photo", "Селфи уже на проверке.");
-               };
-               {
-                   ReadLock db(*m_db);
-                   refuseIfBusy(db.db());
-               }
-               if (!req.has_file("photo"))
-                   throw ApiError::field("photo", "Прикрепите селфи.");
-               MediaStore::Decoded decoded = MediaStore::decode(req.get_file_value("photo").content);
-               if (!decoded.error.empty())
-                   throw ApiError::field("photo", decoded.error);
-               const std::string file = m_media.save(decoded.image);
-               try {
-                   Transaction tx(*m_db);
-                   refuseIfBusy(tx.db());
-                   tx->run("INSERT INTO verifications (user_id, file, status, created_at)"
-                           " VALUES (?, ?, 'pending', ?)",
-                           auth.me.id, file, Clock::now());
-                   const int64_t id = tx->lastInsertId();
-                   Jobs::schedule(tx.db(), "review", id, m_settings.reviewDelayMs);
-                   Json answer;
-                   {
-                       Query q = tx->query(std::string(kVerificationColumns) + " WHERE id = ?", id);
-                       q.next();
-                       answer = {{"data", verificationJson(presenter(tx.db()), q)}};
-                   }
-                   tx.commit();
-                   Http::json(res, 201, answer);
-               } catch (...) {
-                   m_media.remove({file});
-                   throw;
-               }
-           });
+    authed(
+        Method::Post, "/api/v1/verification",
+        [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
+            auto refuseIfBusy = [&](Database &db) {
+                if (db.scalar("SELECT is_verified FROM users WHERE id = ?", auth.me.id).value_or(0))
+                    throw ApiError::field("photo", "Анкета уже подтверждена.");
+                if (db.scalar("SELECT 1 FROM verifications WHERE user_id = ?"
+                              " AND status = 'pending'",
+                              auth.me.id))
+                    throw ApiError::field("photo", "Селфи уже на проверке.");
+            };
+            {
+                ReadLock db(*m_db);
+                refuseIfBusy(db.db());
+            }
+            if (!req.has_file("photo"))
+                throw ApiError::field("photo", "Прикрепите селфи.");
+            MediaStore::Decoded decoded = MediaStore::decode(req.get_file_value("photo").content);
+            if (!decoded.error.empty())
+                throw ApiError::field("photo", decoded.error);
+            const std::string file = m_media.save(decoded.image);
+            try {
+                Transaction tx(*m_db);
+                refuseIfBusy(tx.db());
+                tx->run("INSERT INTO verifications (user_id, file, status, created_at)"
+                        " VALUES (?, ?, 'pending', ?)",
+                        auth.me.id, file, Clock::now());
+                const int64_t id = tx->lastInsertId();
+                Jobs::schedule(tx.db(), "review", id, m_settings.reviewDelayMs);
+                Json answer;
+                {
+                    Query q = tx->query(std::string(kVerificationColumns) + " WHERE id = ?", id);
+                    q.next();
+                    answer = {{"data", verificationJson(presenter(tx.db()), q)}};
+                }
+                tx.commit();
+                Http::json(res, 201, answer);
+            } catch (...) {
+                m_media.remove({file});
+                throw;
+            }
+        });
 }

@@ -29,15 +29,19 @@ struct Seeded
 std::string birthdateFor(int age, std::mt19937 &rng)
 {
     const int daysBack = std::uniform_int_distribution<int>(20, 340)(rng);
-    return QDate::currentDate().addYears(-age).addDays(-daysBack).toString(Qt::ISODate).toStdString();
+    return QDate::currentDate()
+        .addYears(-age)
+        .addDays(-daysBack)
+        .toString(Qt::ISODate)
+        .toStdString();
 }
 
-void addPhotos(Database &db, MediaStore &media, int64_t userId, const std::string &name,
-               int count, int64_t now)
+void addPhotos(Database &db, MediaStore &media, int64_t userId, const std::string &name, int count,
+               int64_t now)
 {
     for (int i = 0; i < count; ++i) {
-        const QImage image = PhotoPainter::portrait(QString::fromStdString(name),
-                                                    static_cast<int>(userId), i);
+        const QImage image
+            = PhotoPainter::portrait(QString::fromStdString(name), static_cast<int>(userId), i);
         db.run("INSERT INTO photos (user_id, file, position, created_at) VALUES (?, ?, ?, ?)",
                userId, media.save(image), i, now);
     }
@@ -95,14 +99,18 @@ void seedDemoLife(Database &db, int64_t demo, const std::vector<Seeded> &people,
                   now - 3 * 86400 + 900);
     insertMessage(db, chatA, women.at(1), "Привет! Это на Китай-городе, могу показать 😊",
                   now - 3 * 86400 + 1200, now - 3 * 86400 + 1500);
-    insertMessage(db, chatA, demo, "Давай! В субботу свободна?", now - 2 * 86400, now - 2 * 86400 + 60);
+    insertMessage(db, chatA, demo, "Давай! В субботу свободна?", now - 2 * 86400,
+                  now - 2 * 86400 + 60);
     insertMessage(db, chatA, women.at(1), "Суббота отлично подходит!", now - 3600, std::nullopt);
-    insertMessage(db, chatA, women.at(1), "Только возьми тёплую куртку, наверху ветрено 🙂",
-                  now - 3500, std::nullopt);
+    insertMessage(
+        db, chatA, women.at(1),
+        "Только возьми тёплую куртку, наверху ветрено 🙂",
+        now - 3500, std::nullopt);
 
     const int64_t chatB = insertMatchup(db, demo, women.at(6), now - 86400);
-    insertMessage(db, chatB, women.at(6), "Привет! Видела, ты тоже любишь горы ⛰️", now - 80000,
-                  now - 79000);
+    insertMessage(db, chatB, women.at(6),
+                  "Привет! Видела, ты тоже любишь горы ⛰️",
+                  now - 80000, now - 79000);
     insertMessage(db, chatB, demo, "Да! Прошлым летом был на Алтае. А ты?", now - 78000,
                   now - 70000);
 
@@ -120,8 +128,9 @@ void seedDemoLife(Database &db, int64_t demo, const std::vector<Seeded> &people,
     const int64_t ago[] = {300, 2400, 3 * 3600, 20 * 3600, 36 * 3600, 3 * 86400, 6 * 86400};
     const std::vector<size_t> guests = {4, 0, 7, 11, 14, 2, 15};
     for (size_t i = 0; i < guests.size(); ++i)
-        db.run("INSERT OR REPLACE INTO visits (visitor_id, visited_id, visited_at) VALUES (?, ?, ?)",
-               women.at(guests[i]), demo, now - ago[i]);
+        db.run(
+            "INSERT OR REPLACE INTO visits (visitor_id, visited_id, visited_at) VALUES (?, ?, ?)",
+            women.at(guests[i]), demo, now - ago[i]);
 }
 
 } // namespace
@@ -144,8 +153,8 @@ void seed(Database &db, MediaStore &media, const Settings &settings)
         const CityEntry *city = Reference::findCity(p.city);
         std::uniform_real_distribution<double> jitter(-0.08, 0.08);
         const bool female = std::string(p.gender) == "female";
-        const int height = std::uniform_int_distribution<int>(female ? 158 : 172,
-                                                              female ? 178 : 194)(rng);
+        const int height
+            = std::uniform_int_distribution<int>(female ? 158 : 172, female ? 178 : 194)(rng);
         const bool online = std::uniform_int_distribution<int>(0, 99)(rng) < 40;
         const int warmth = std::uniform_int_distribution<int>(35, 85)(rng);
         const bool verified = std::uniform_int_distribution<int>(0, 99)(rng) < 45;
@@ -157,8 +166,9 @@ void seed(Database &db, MediaStore &media, const Settings &settings)
                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, ?)",
                 p.name, p.gender, birthdateFor(p.age, rng), p.bio, p.city, city->lat + jitter(rng),
                 city->lon + jitter(rng), height, p.seeking, p.goal, std::max(18, p.age - 8),
-                p.age + 10, verified, boosted ? std::optional<int64_t>(now + 3 * 3600) : std::nullopt,
-                online, warmth, lastSeen, now - 30 * 86400);
+                p.age + 10, verified,
+                boosted ? std::optional<int64_t>(now + 3 * 3600) : std::nullopt, online, warmth,
+                lastSeen, now - 30 * 86400);
         const int64_t id = tx->lastInsertId();
         addPhotos(tx.db(), media, id, p.name, std::uniform_int_distribution<int>(1, 4)(rng), now);
         addInterests(tx.db(), id, randomInterests(rng));

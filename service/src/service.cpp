@@ -62,11 +62,20 @@ Service::Service(Settings settings)
             return;
         const char *message = "Что-то пошло не так.";
         switch (res.status) {
-        case 400: message = "Некорректный запрос."; break;
-        case 404: message = "Не найдено."; break;
-        case 413: message = "Запрос слишком большой."; break;
-        case 500: message = "Ошибка на сервере. Попробуйте позже."; break;
-        default: break;
+        case 400:
+            message = "Некорректный запрос.";
+            break;
+        case 404:
+            message = "Не найдено.";
+            break;
+        case 413:
+            message = "Запрос слишком большой.";
+            break;
+        case 500:
+            message = "Ошибка на сервере. Попробуйте позже.";
+            break;
+        default:
+            break;
         }
         Json body = Json::object();
         body["message"] = message;
@@ -127,31 +136,41 @@ void Service::stop()
 
 void Service::route(Method method, const std::string &pattern, Handler handler)
 {
-    auto wrapped = [handler = std::move(handler)](const httplib::Request &req,
-                                                  httplib::Response &res) {
-        try {
-            handler(req, res);
-        } catch (const ApiError &e) {
-            Http::json(res, e.status(), e.body());
-        }
-    };
+    auto wrapped
+        = [handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
+              try {
+                  handler(req, res);
+              } catch (const ApiError &e) {
+                  Http::json(res, e.status(), e.body());
+              }
+          };
     switch (method) {
-    case Method::Get: m_server.Get(pattern, wrapped); break;
-    case Method::Post: m_server.Post(pattern, wrapped); break;
-    case Method::Put: m_server.Put(pattern, wrapped); break;
-    case Method::Patch: m_server.Patch(pattern, wrapped); break;
-    case Method::Delete: m_server.Delete(pattern, wrapped); break;
+    case Method::Get:
+        m_server.Get(pattern, wrapped);
+        break;
+    case Method::Post:
+        m_server.Post(pattern, wrapped);
+        break;
+    case Method::Put:
+        m_server.Put(pattern, wrapped);
+        break;
+    case Method::Patch:
+        m_server.Patch(pattern, wrapped);
+        break;
+    case Method::Delete:
+        m_server.Delete(pattern, wrapped);
+        break;
     }
 }
 
 void Service::authed(Method method, const std::string &pattern, AuthedHandler handler)
 {
-    route(method, pattern,
-          [this, handler = std::move(handler)](const httplib::Request &req,
-                                               httplib::Response &res) {
-              const Auth auth = authenticate(req);
-              handler(req, res, auth);
-          });
+    route(
+        method, pattern,
+        [this, handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
+            const Auth auth = authenticate(req);
+            handler(req, res, auth);
+        });
 }
 
 Service::Auth Service::authenticate(const httplib::Request &req)

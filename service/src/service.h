@@ -41,8 +41,8 @@ private:
     };
     enum class Method { Get, Post, Put, Patch, Delete };
     using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
-    using AuthedHandler =
-        std::function<void(const httplib::Request &, httplib::Response &, const Auth &)>;
+    using AuthedHandler
+        = std::function<void(const httplib::Request &, httplib::Response &, const Auth &)>;
 
     void route(Method method, const std::string &pattern, Handler handler);
     void authed(Method method, const std::string &pattern, AuthedHandler handler);

@@ -12,7 +12,9 @@
 class Validator
 {
 public:
-    explicit Validator(const Json &body) : m_body(body) {}
+    explicit Validator(const Json &body)
+        : m_body(body)
+    {}
 
     bool has(const std::string &key) const;
     // Null counts as given (used by PATCH to clear a value).
@@ -21,7 +23,8 @@ public:
     std::optional<std::string> text(const std::string &key, const std::string &missing);
     std::optional<int64_t> integer(const std::string &key, const std::string &missing);
     std::optional<bool> boolean(const std::string &key, const std::string &missing);
-    std::optional<std::vector<int64_t>> integers(const std::string &key, const std::string &missing);
+    std::optional<std::vector<int64_t>> integers(const std::string &key,
+                                                 const std::string &missing);
 
     void fail(const std::string &key, const std::string &message);
     bool failed(const std::string &key) const;

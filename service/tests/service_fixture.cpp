@@ -17,14 +17,14 @@ bool ServiceProcess::start(const QStringList &extra)
 {
     m_output.clear();
     m_process.setProgram(QStringLiteral(VELMORA_SERVICE_EXE));
-    m_process.setArguments(QStringList{"--port", "0", "--data", m_dir.path(), "--hash-iterations",
-                                       "10000"}
-                           + extra);
+    m_process.setArguments(
+        QStringList{"--port", "0", "--data", m_dir.path(), "--hash-iterations", "10000"} + extra);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return false;
-    static const QRegularExpression ready(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
+    static const QRegularExpression ready(
+        QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 60000) {
@@ -83,7 +83,9 @@ static Reply toReply(const httplib::Result &result)
     return reply;
 }
 
-Api::Api(int port) : m_client(std::make_unique<httplib::Client>("127.0.0.1", port)), m_port(port)
+Api::Api(int port)
+    : m_client(std::make_unique<httplib::Client>("127.0.0.1", port))
+    , m_port(port)
 {
     m_client->set_read_timeout(30, 0);
 }
@@ -169,8 +171,8 @@ Json registration(const std::string &name, const std::string &email, const std::
 Account signUp(Api &api, const std::string &email, const std::string &gender,
                const std::string &birthdate, const std::string &name)
 {
-    const Reply r = api.send("POST", "/auth/register",
-                             registration(name, email, gender, birthdate));
+    const Reply r
+        = api.send("POST", "/auth/register", registration(name, email, gender, birthdate));
     Account a;
     if (r.status != 201) {
         QTest::qFail(("sign-up failed: " + r.raw).c_str(), __FILE__, __LINE__);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QImage>
 #include <QFloat16>
-#include <QTest>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -39,7 +39,7 @@ private:
 struct Reply
 {
     int status = 0;
-    Json body;        // parsed body, or null when it is not JSON
+    Json body; // parsed body, or null when it is not JSON
     std::string raw;
     std::string contentType;
 
@@ -89,7 +89,8 @@ namespace Fixture {
 std::string image(int width = 320, int height = 400, const char *format = "PNG",
                   QColor colour = QColor(200, 80, 120));
 Json registration(const std::string &name, const std::string &email,
-                  const std::string &gender = "female", const std::string &birthdate = "1996-04-12");
+                  const std::string &gender = "female",
+                  const std::string &birthdate = "1996-04-12");
 // Registers an account and checks the answer; fails the test on error.
 Account signUp(Api &api, const std::string &email, const std::string &gender = "female",
                const std::string &birthdate = "1996-04-12", const std::string &name = "Вера");
@@ -108,7 +109,7 @@ inline bool compareJson(const Json &actual, const Json &expected, const char *ac
                         const char *expectedExpr, const char *file, int line)
 {
     const std::string failure = "Compared JSON values are not the same\n   Actual:   "
-        + actual.dump() + "\n   Expected: " + expected.dump();
+                                + actual.dump() + "\n   Expected: " + expected.dump();
     return compare_helper(actual == expected, failure.c_str(), actualExpr, expectedExpr, file,
                           line);
 }
@@ -119,10 +120,11 @@ inline bool qCompare(const Json &actual, const T &expected, const char *actualEx
     return compareJson(actual, Json(expected), actualExpr, expectedExpr, file, line);
 }
 inline bool compareText(const std::string &actual, const std::string &expected,
-                        const char *actualExpr, const char *expectedExpr, const char *file, int line)
+                        const char *actualExpr, const char *expectedExpr, const char *file,
+                        int line)
 {
-    const std::string failure = "Compared texts are not the same\n   Actual:   " + actual
-        + "\n   Expected: " + expected;
+    const std::string failure
+        = "Compared texts are not the same\n   Actual:   " + actual + "\n   Expected: " + expected;
     return compare_helper(actual == expected, failure.c_str(), actualExpr, expectedExpr, file,
                           line);
 }

@@ -43,21 +43,48 @@ private slots:
         QTest::addColumn<QString>("value"); // JSON text replacing the field; empty = removed
         QTest::addColumn<QString>("expectedField");
 
-        QTest::newRow("name missing") << "name" << "" << "name";
-        QTest::newRow("name blank") << "name" << "\"   \"" << "name";
-        QTest::newRow("name with sql") << "name" << "\"Robert'); DROP TABLE users;--\"" << "name";
-        QTest::newRow("name a number") << "name" << "42" << "name";
-        QTest::newRow("email without at") << "email" << "\"vera.example.org\"" << "email";
-        QTest::newRow("email with sql") << "email" << "\"' OR 1=1 --\"" << "email";
-        QTest::newRow("password of 7") << "password" << "\"1234567\"" << "password";
-        QTest::newRow("password list") << "password" << "[\"secret-pass\"]" << "password";
-        QTest::newRow("confirmation differs") << "password_confirmation" << "\"secret-pasS\""
+        QTest::newRow("name missing") << "name"
+                                      << ""
+                                      << "name";
+        QTest::newRow("name blank") << "name"
+                                    << "\"   \""
+                                    << "name";
+        QTest::newRow("name with sql") << "name"
+                                       << "\"Robert'); DROP TABLE users;--\""
+                                       << "name";
+        QTest::newRow("name a number") << "name"
+                                       << "42"
+                                       << "name";
+        QTest::newRow("email without at") << "email"
+                                          << "\"vera.example.org\""
+                                          << "email";
+        QTest::newRow("email with sql") << "email"
+                                        << "\"' OR 1=1 --\""
+                                        << "email";
+        QTest::newRow("password of 7") << "password"
+                                       << "\"1234567\""
+                                       << "password";
+        QTest::newRow("password list") << "password"
+                                       << "[\"secret-pass\"]"
+                                       << "password";
+        QTest::newRow("confirmation differs") << "password_confirmation"
+                                              << "\"secret-pasS\""
                                               << "password";
-        QTest::newRow("gender unknown") << "gender" << "\"robot\"" << "gender";
-        QTest::newRow("birthdate missing") << "birthdate" << "" << "birthdate";
-        QTest::newRow("birthdate not a date") << "birthdate" << "\"2001-02-30\"" << "birthdate";
-        QTest::newRow("birthdate under 18") << "birthdate" << "\"2020-01-01\"" << "birthdate";
-        QTest::newRow("birthdate object") << "birthdate" << "{\"y\":1990}" << "birthdate";
+        QTest::newRow("gender unknown") << "gender"
+                                        << "\"robot\""
+                                        << "gender";
+        QTest::newRow("birthdate missing") << "birthdate"
+                                           << ""
+                                           << "birthdate";
+        QTest::newRow("birthdate not a date") << "birthdate"
+                                              << "\"2001-02-30\""
+                                              << "birthdate";
+        QTest::newRow("birthdate under 18") << "birthdate"
+                                            << "\"2020-01-01\""
+                                            << "birthdate";
+        QTest::newRow("birthdate object") << "birthdate"
+                                          << "{\"y\":1990}"
+                                          << "birthdate";
     }
 
     void signUpRefusals()
@@ -110,10 +137,9 @@ private slots:
     void signIn()
     {
         const Account a = signUp(*m_api, uniqueEmail("signin"));
-        const Reply ok = m_api->send("POST", "/auth/login",
-                                     {{"email", " " + a.email + " "},
-                                      {"password", a.password},
-                                      {"device_name", "mobile"}});
+        const Reply ok = m_api->send(
+            "POST", "/auth/login",
+            {{"email", " " + a.email + " "}, {"password", a.password}, {"device_name", "mobile"}});
         QCOMPARE(ok.status, 200);
         QCOMPARE(ok.body["user"]["id"], a.id);
         QVERIFY(ok.body["token"] != a.token);
@@ -153,9 +179,9 @@ private slots:
     void logoutRevokesOnlyThatToken()
     {
         const Account a = signUp(*m_api, uniqueEmail("logout"));
-        const std::string second =
-            m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}})
-                .body["token"];
+        const std::string second
+            = m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}})
+                  .body["token"];
         QCOMPARE(m_api->send("POST", "/auth/logout", nullptr, a.token).status, 200);
         QCOMPARE(m_api->get("/auth/me", a.token).status, 401);
         QCOMPARE(m_api->get("/auth/me", second).status, 200);
@@ -164,9 +190,9 @@ private slots:
     void passwordChange()
     {
         const Account a = signUp(*m_api, uniqueEmail("pwd"));
-        const std::string other =
-            m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}})
-                .body["token"];
+        const std::string other
+            = m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}})
+                  .body["token"];
 
         const Reply wrong = m_api->send("PUT", "/settings/password",
                                         {{"current_password", "not-it"},
@@ -194,9 +220,10 @@ private slots:
         QCOMPARE(m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}})
                      .status,
                  422);
-        QCOMPARE(m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", "new-secret"}})
-                     .status,
-                 200);
+        QCOMPARE(
+            m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", "new-secret"}})
+                .status,
+            200);
     }
 
     void emailChange()
@@ -211,9 +238,9 @@ private slots:
             "PUT", "/settings/email", {{"email", "fresh@example.org"}, {"password", "x"}}, a.token);
         QCOMPARE(badPassword.status, 422);
         QCOMPARE(badPassword.firstErrorField(), "password");
-        const Reply ok = m_api->send("PUT", "/settings/email",
-                                     {{"email", " Fresh@Example.org "}, {"password", a.password}},
-                                     a.token);
+        const Reply ok
+            = m_api->send("PUT", "/settings/email",
+                          {{"email", " Fresh@Example.org "}, {"password", a.password}}, a.token);
         QCOMPARE(ok.status, 200);
         QCOMPARE(m_api->get("/auth/me", a.token).body["data"]["email"], "fresh@example.org");
     }
@@ -221,8 +248,8 @@ private slots:
     void accountDeletionRemovesData()
     {
         const Account a = signUp(*m_api, uniqueEmail("gone"));
-        const Reply up = m_api->upload("/photos", {{"photos[]", image(), "a.png", "image/png"}},
-                                       a.token);
+        const Reply up
+            = m_api->upload("/photos", {{"photos[]", image(), "a.png", "image/png"}}, a.token);
         QCOMPARE(up.status, 201);
         const std::string url = up.body["data"][0]["url"];
         QCOMPARE(m_api->fetch(url).status, 200);
@@ -231,12 +258,13 @@ private slots:
                  422);
         QCOMPARE(m_api->get("/auth/me", a.token).status, 200);
 
-        QCOMPARE(m_api->send("DELETE", "/profile", {{"password", a.password}}, a.token).status, 200);
+        QCOMPARE(m_api->send("DELETE", "/profile", {{"password", a.password}}, a.token).status,
+                 200);
         QCOMPARE(m_api->get("/auth/me", a.token).status, 401);
         QCOMPARE(m_api->fetch(url).status, 404);
-        QCOMPARE(
-            m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}}).status,
-            422);
+        QCOMPARE(m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}})
+                     .status,
+                 422);
         // The address can be used again.
         QCOMPARE(m_api->send("POST", "/auth/register", registration("Вера", a.email)).status, 201);
     }
@@ -246,8 +274,9 @@ private slots:
         const Account target = signUp(*m_api, uniqueEmail("banned"));
         for (int i = 0; i < 3; ++i) {
             const Account reporter = signUp(*m_api, uniqueEmail("reporter"));
-            QCOMPARE(m_api->send("POST", "/reports", {{"user_id", target.id}, {"reason", "spam"}},
-                                 reporter.token)
+            QCOMPARE(m_api
+                         ->send("POST", "/reports", {{"user_id", target.id}, {"reason", "spam"}},
+                                reporter.token)
                          .status,
                      201);
         }
@@ -270,7 +299,8 @@ private slots:
         QCOMPARE(m_api->send("POST", "/devices", {{"token", "t"}, {"platform", "toaster"}}, a.token)
                      .status,
                  422);
-        QCOMPARE(m_api->send("DELETE", "/devices", {{"token", "push-token-1"}}, a.token).status, 200);
+        QCOMPARE(m_api->send("DELETE", "/devices", {{"token", "push-token-1"}}, a.token).status,
+                 200);
         QCOMPARE(m_api->send("DELETE", "/devices", Json::object(), a.token).status, 422);
     }
 

@@ -21,10 +21,11 @@ class TestServiceChat : public QObject
     {
         const Json profile = {{"city", "Москва"}, {"seeking", "everyone"}};
         Pair p{person(*m_api, uniqueEmail("pa"), "male", "1992-02-02", profile),
-               person(*m_api, uniqueEmail("pb"), "female", "1993-03-03", profile), {}};
+               person(*m_api, uniqueEmail("pb"), "female", "1993-03-03", profile),
+               {}};
         m_api->send("POST", "/swipes", {{"target_user_id", p.b.id}, {"action", "like"}}, p.a.token);
-        const Reply r = m_api->send("POST", "/swipes", {{"target_user_id", p.a.id}, {"action", "like"}},
-                                    p.b.token);
+        const Reply r = m_api->send("POST", "/swipes",
+                                    {{"target_user_id", p.a.id}, {"action", "like"}}, p.b.token);
         p.matchup = "/matchups/" + std::to_string(r.body["matchup"]["id"].get<int64_t>());
         return p;
     }
@@ -32,7 +33,8 @@ class TestServiceChat : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_service.start({"--seed", "--reply-delay", "200"}), qPrintable(m_service.output()));
+        QVERIFY2(m_service.start({"--seed", "--reply-delay", "200"}),
+                 qPrintable(m_service.output()));
         m_api = std::make_unique<Api>(m_service.port());
     }
 
@@ -40,9 +42,9 @@ private slots:
     {
         const Pair p = matched();
         for (int i = 1; i <= 65; ++i) {
-            const Reply sent = m_api->send("POST", p.matchup + "/messages",
-                                           {{"body", "  сообщение " + std::to_string(i) + " "}},
-                                           p.a.token);
+            const Reply sent
+                = m_api->send("POST", p.matchup + "/messages",
+                              {{"body", "  сообщение " + std::to_string(i) + " "}}, p.a.token);
             QCOMPARE(sent.status, 201);
         }
         const Reply first = m_api->get(p.matchup + "/messages?page=1", p.b.token);
@@ -68,8 +70,9 @@ private slots:
         // Someone outside the pair sees nothing of it.
         const Account stranger = signUp(*m_api, uniqueEmail("stranger"));
         QCOMPARE(m_api->get(p.matchup + "/messages", stranger.token).status, 404);
-        QCOMPARE(m_api->send("POST", p.matchup + "/messages", {{"body", "hi"}}, stranger.token).status,
-                 404);
+        QCOMPARE(
+            m_api->send("POST", p.matchup + "/messages", {{"body", "hi"}}, stranger.token).status,
+            404);
     }
 
     void readMarksFollowTheReader()
@@ -82,7 +85,8 @@ private slots:
         QCOMPARE(list.body["data"][0]["last_message"]["body"], "три");
         QVERIFY(list.body["data"][0]["last_message_at"].is_string());
         QCOMPARE(m_api->get("/matchups", p.a.token).body["data"][0]["unread_count"], 0);
-        QVERIFY(m_api->get(p.matchup + "/messages", p.a.token).body["data"][0]["read_at"].is_null());
+        QVERIFY(
+            m_api->get(p.matchup + "/messages", p.a.token).body["data"][0]["read_at"].is_null());
 
         QCOMPARE(m_api->send("POST", p.matchup + "/read", nullptr, p.b.token).status, 200);
         QCOMPARE(m_api->get("/matchups", p.b.token).body["data"][0]["unread_count"], 0);
@@ -94,16 +98,19 @@ private slots:
     void reactionsGiftsAndDeletion()
     {
         const Pair p = matched();
-        const int64_t id =
-            m_api->send("POST", p.matchup + "/messages", {{"body", "Привет"}}, p.a.token).body["data"]["id"];
+        const int64_t id
+            = m_api->send("POST", p.matchup + "/messages", {{"body", "Привет"}}, p.a.token)
+                  .body["data"]["id"];
         const std::string message = "/messages/" + std::to_string(id);
 
         Reply r = m_api->send("POST", message + "/reaction", {{"reaction", "❤️"}}, p.b.token);
         QCOMPARE(r.status, 200);
         QCOMPARE(r.body["data"]["reaction"], "❤️");
         QCOMPARE(r.body["data"]["is_mine"], false);
-        QCOMPARE(m_api->send("POST", message + "/reaction", {{"reaction", "💩"}}, p.b.token).status, 422);
-        QCOMPARE(m_api->send("POST", message + "/reaction", {{"reaction", 1}}, p.b.token).status, 422);
+        QCOMPARE(m_api->send("POST", message + "/reaction", {{"reaction", "💩"}}, p.b.token).status,
+                 422);
+        QCOMPARE(m_api->send("POST", message + "/reaction", {{"reaction", 1}}, p.b.token).status,
+                 422);
         QVERIFY(m_api->send("POST", message + "/reaction", {{"reaction", nullptr}}, p.b.token)
                     .body["data"]["reaction"]
                     .is_null());
@@ -131,16 +138,16 @@ private slots:
     void photoMessages()
     {
         const Pair p = matched();
-        const Reply sent = m_api->upload(p.matchup + "/photos",
-                                         {{"photo", image(800, 600, "JPEG"), "cat.jpg", "image/jpeg"}},
-                                         p.a.token);
+        const Reply sent = m_api->upload(
+            p.matchup + "/photos", {{"photo", image(800, 600, "JPEG"), "cat.jpg", "image/jpeg"}},
+            p.a.token);
         QCOMPARE(sent.status, 201);
         const Reply photo = m_api->fetch(sent.body["data"]["photo_url"]);
         QCOMPARE(photo.status, 200);
         QCOMPARE(photo.contentType, "image/jpeg");
-        const Reply notImage = m_api->upload(p.matchup + "/photos",
-                                             {{"photo", "GIF89a but not really", "x.gif", "image/gif"}},
-                                             p.a.token);
+        const Reply notImage
+            = m_api->upload(p.matchup + "/photos",
+                            {{"photo", "GIF89a but not really", "x.gif", "image/gif"}}, p.a.token);
         QCOMPARE(notImage.status, 422);
         QCOMPARE(notImage.firstErrorField(), "photo");
         QCOMPARE(m_api->get(p.matchup + "/messages", p.b.token).body["meta"]["total"], 1);
@@ -166,8 +173,8 @@ private slots:
 
     void demoPartnerAnswers()
     {
-        const Reply login = m_api->send("POST", "/auth/login",
-                                        {{"email", "demo@velmora.local"}, {"password", "velmora-demo"}});
+        const Reply login = m_api->send(
+            "POST", "/auth/login", {{"email", "demo@velmora.local"}, {"password", "velmora-demo"}});
         const std::string token = login.body["token"];
         const Reply list = m_api->get("/matchups", token);
         // The fresh match of the seed has no messages yet.
@@ -181,8 +188,8 @@ private slots:
         QCOMPARE(m_api->send("POST", path + "/messages", {{"body", "Привет!"}}, token).status, 201);
 
         Reply page;
-        QTRY_VERIFY_WITH_TIMEOUT((page = m_api->get(path + "/messages", token)).body["data"].size() == 2,
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (page = m_api->get(path + "/messages", token)).body["data"].size() == 2, 5000);
         QCOMPARE(page.body["data"][0]["is_mine"], false);
         QVERIFY(!page.body["data"][0]["body"].get<std::string>().empty());
         QVERIFY(page.body["data"][1]["read_at"].is_string());

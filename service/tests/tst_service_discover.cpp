@@ -16,7 +16,9 @@ bool contains(const std::vector<int64_t> &ids, int64_t id)
 
 Json profile(const std::string &city, const std::string &seeking)
 {
-    return {{"city", city}, {"seeking", seeking}, {"relationship_goal", "dating"},
+    return {{"city", city},
+            {"seeking", seeking},
+            {"relationship_goal", "dating"},
             {"interests", Json::array({1, 2})}};
 }
 
@@ -44,27 +46,31 @@ private slots:
         Api &api = *m_api;
         const std::string born = "1996-03-03";
         const Account viewer = person(api, uniqueEmail("viewer"), "male", "1994-01-01",
-                                      {{"city", "Москва"}, {"seeking", "female"},
-                                       {"min_age_preference", 25}, {"max_age_preference", 35},
+                                      {{"city", "Москва"},
+                                       {"seeking", "female"},
+                                       {"min_age_preference", 25},
+                                       {"max_age_preference", 35},
                                        {"max_distance_preference", 50}});
-        const Account near = person(api, uniqueEmail("near"), "female", born, profile("Москва", "male"));
-        const Account khimki = person(api, uniqueEmail("khimki"), "female", born,
-                                      profile("Химки", "everyone"));
-        const Account far = person(api, uniqueEmail("far"), "female", born,
-                                   profile("Тверь", "male"));
-        const Account young = person(api, uniqueEmail("young"), "female", "2005-01-01",
-                                     profile("Москва", "male"));
-        const Account man = person(api, uniqueEmail("man"), "male", born, profile("Москва", "female"));
-        const Account seeksWomen = person(api, uniqueEmail("sw"), "female", born,
-                                          profile("Москва", "female"));
+        const Account near
+            = person(api, uniqueEmail("near"), "female", born, profile("Москва", "male"));
+        const Account khimki
+            = person(api, uniqueEmail("khimki"), "female", born, profile("Химки", "everyone"));
+        const Account far
+            = person(api, uniqueEmail("far"), "female", born, profile("Тверь", "male"));
+        const Account young
+            = person(api, uniqueEmail("young"), "female", "2005-01-01", profile("Москва", "male"));
+        const Account man
+            = person(api, uniqueEmail("man"), "male", born, profile("Москва", "female"));
+        const Account seeksWomen
+            = person(api, uniqueEmail("sw"), "female", born, profile("Москва", "female"));
         Json hiddenProfile = profile("Москва", "male");
         hiddenProfile["is_hidden"] = true;
         const Account hidden = person(api, uniqueEmail("hidden"), "female", born, hiddenProfile);
         const Account noPhoto = signUp(api, uniqueEmail("nophoto"), "female", born);
-        const Account blocked = person(api, uniqueEmail("blocked"), "female", born,
-                                       profile("Москва", "male"));
-        const Account blocker = person(api, uniqueEmail("blocker"), "female", born,
-                                       profile("Москва", "male"));
+        const Account blocked
+            = person(api, uniqueEmail("blocked"), "female", born, profile("Москва", "male"));
+        const Account blocker
+            = person(api, uniqueEmail("blocker"), "female", born, profile("Москва", "male"));
         QCOMPARE(api.send("POST", "/blocks", {{"user_id", blocked.id}}, viewer.token).status, 201);
         QCOMPARE(api.send("POST", "/blocks", {{"user_id", viewer.id}}, blocker.token).status, 201);
 
@@ -127,11 +133,13 @@ private slots:
     void mutualLikeMakesMatchup()
     {
         Api &api = *m_api;
-        const Account a = person(api, uniqueEmail("a"), "male", "1993-05-05", profile("Москва", "female"));
-        const Account b = person(api, uniqueEmail("b"), "female", "1995-05-05", profile("Москва", "male"));
+        const Account a
+            = person(api, uniqueEmail("a"), "male", "1993-05-05", profile("Москва", "female"));
+        const Account b
+            = person(api, uniqueEmail("b"), "female", "1995-05-05", profile("Москва", "male"));
 
-        Reply first = api.send("POST", "/swipes", {{"target_user_id", b.id}, {"action", "superlike"}},
-                               a.token);
+        Reply first = api.send("POST", "/swipes",
+                               {{"target_user_id", b.id}, {"action", "superlike"}}, a.token);
         QCOMPARE(first.status, 200);
         QVERIFY(first.body["matchup"].is_null());
         QVERIFY(first.body["matched_user"].is_null());
@@ -144,8 +152,8 @@ private slots:
         // The person who liked comes first in the deck.
         QCOMPARE(dataIds(api.get("/discover", b.token)).front(), a.id);
 
-        const Reply second = api.send("POST", "/swipes", {{"target_user_id", a.id}, {"action", "like"}},
-                                      b.token);
+        const Reply second
+            = api.send("POST", "/swipes", {{"target_user_id", a.id}, {"action", "like"}}, b.token);
         QCOMPARE(second.status, 200);
         const Json &matchup = second.body["matchup"];
         QVERIFY(matchup["id"].is_number_integer());
@@ -167,7 +175,8 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("status");
         QTest::newRow("self") << "{\"target_user_id\": SELF, \"action\": \"like\"}" << 422;
-        QTest::newRow("unknown person") << "{\"target_user_id\": 987654, \"action\": \"like\"}" << 404;
+        QTest::newRow("unknown person")
+            << "{\"target_user_id\": 987654, \"action\": \"like\"}" << 404;
         QTest::newRow("id as text") << "{\"target_user_id\": \"5\", \"action\": \"like\"}" << 422;
         QTest::newRow("bad action") << "{\"target_user_id\": 1, \"action\": \"love\"}" << 422;
         QTest::newRow("no action") << "{\"target_user_id\": 1}" << 422;
@@ -179,8 +188,8 @@ private slots:
         QFETCH(int, status);
         const Account a = signUp(*m_api, uniqueEmail("swiper"));
         body.replace("SELF", QString::number(a.id));
-        const Reply r = m_api->sendRaw("POST", "/swipes", body.toStdString(), "application/json",
-                                       a.token);
+        const Reply r
+            = m_api->sendRaw("POST", "/swipes", body.toStdString(), "application/json", a.token);
         QCOMPARE(r.status, status);
         QVERIFY(!r.message().empty());
         QCOMPARE(m_api->get("/discover", a.token).body["meta"]["can_rewind"], false);
@@ -210,9 +219,12 @@ private slots:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("property");
-        QTest::newRow("online") << "?online=true" << "is_online";
-        QTest::newRow("verified") << "?verified=true" << "is_verified";
-        QTest::newRow("common interests") << "?common_interests=true" << "";
+        QTest::newRow("online") << "?online=true"
+                                << "is_online";
+        QTest::newRow("verified") << "?verified=true"
+                                  << "is_verified";
+        QTest::newRow("common interests") << "?common_interests=true"
+                                          << "";
         QTest::newRow("all three") << "?online=true&verified=true&common_interests=true"
                                    << "is_verified";
     }
@@ -230,13 +242,11 @@ private slots:
         for (const Json &card : filtered.body["data"]) {
             if (!property.isEmpty())
                 QCOMPARE(card[property.toStdString()], true);
-            const bool shares = std::any_of(card["interests"].begin(), card["interests"].end(),
-                                            [&](const Json &i) {
-                                                return std::any_of(mine.begin(), mine.end(),
-                                                                   [&](const Json &m) {
-                                                                       return m["id"] == i["id"];
-                                                                   });
-                                            });
+            const bool shares = std::any_of(
+                card["interests"].begin(), card["interests"].end(), [&](const Json &i) {
+                    return std::any_of(mine.begin(), mine.end(),
+                                       [&](const Json &m) { return m["id"] == i["id"]; });
+                });
             if (query.contains("common_interests"))
                 QVERIFY(shares);
         }

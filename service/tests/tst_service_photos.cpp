@@ -53,13 +53,20 @@ private slots:
         QTest::addColumn<int>("existing");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("field");
-        QTest::newRow("seventh photo") << 6 << "one" << "photos";
-        QTest::newRow("four plus three") << 4 << "three" << "photos";
-        QTest::newRow("not an image") << 0 << "text" << "photos.0";
-        QTest::newRow("good and bad") << 0 << "mixed" << "photos.1";
-        QTest::newRow("too small") << 0 << "tiny" << "photos.0";
-        QTest::newRow("over 10 MB") << 0 << "big" << "photos.0";
-        QTest::newRow("wrong field name") << 0 << "avatar" << "photos";
+        QTest::newRow("seventh photo") << 6 << "one"
+                                       << "photos";
+        QTest::newRow("four plus three") << 4 << "three"
+                                         << "photos";
+        QTest::newRow("not an image") << 0 << "text"
+                                      << "photos.0";
+        QTest::newRow("good and bad") << 0 << "mixed"
+                                      << "photos.1";
+        QTest::newRow("too small") << 0 << "tiny"
+                                   << "photos.0";
+        QTest::newRow("over 10 MB") << 0 << "big"
+                                    << "photos.0";
+        QTest::newRow("wrong field name") << 0 << "avatar"
+                                          << "photos";
     }
 
     void refusedUploadsStoreNothing()
@@ -117,9 +124,10 @@ private slots:
         QCOMPARE(dataIds(r), reversed);
         QCOMPARE(r.body["data"][0]["is_primary"], true);
 
-        for (const Json &bad : {Json{{"ids", {ids[0], ids[1]}}}, Json{{"ids", {ids[0], ids[1], foreign}}},
-                                Json{{"ids", {ids[0], ids[0], ids[1]}}}, Json{{"ids", "1,2,3"}},
-                                Json{{"ids", {std::to_string(ids[0])}}}}) {
+        for (const Json &bad :
+             {Json{{"ids", {ids[0], ids[1]}}}, Json{{"ids", {ids[0], ids[1], foreign}}},
+              Json{{"ids", {ids[0], ids[0], ids[1]}}}, Json{{"ids", "1,2,3"}},
+              Json{{"ids", {std::to_string(ids[0])}}}}) {
             const Reply refused = m_api->send("POST", "/photos/reorder", bad, a.token);
             QCOMPARE(refused.status, 422);
             QCOMPARE(refused.firstErrorField(), "ids");
@@ -127,10 +135,10 @@ private slots:
 
         r = m_api->send("POST", "/photos/" + std::to_string(ids[1]) + "/primary", nullptr, a.token);
         QCOMPARE(dataIds(r), (std::vector<int64_t>{ids[1], ids[2], ids[0]}));
-        QCOMPARE(m_api->send("POST", "/photos/" + std::to_string(foreign) + "/primary", nullptr,
-                             a.token)
-                     .status,
-                 404);
+        QCOMPARE(
+            m_api->send("POST", "/photos/" + std::to_string(foreign) + "/primary", nullptr, a.token)
+                .status,
+            404);
 
         const std::string url = r.body["data"][0]["url"];
         r = m_api->send("DELETE", "/photos/" + std::to_string(ids[1]), nullptr, a.token);
@@ -138,8 +146,9 @@ private slots:
         QCOMPARE(dataIds(r), (std::vector<int64_t>{ids[2], ids[0]}));
         QCOMPARE(r.body["data"][0]["is_primary"], true);
         QCOMPARE(m_api->fetch(url).status, 404);
-        QCOMPARE(m_api->send("DELETE", "/photos/" + std::to_string(foreign), nullptr, a.token).status,
-                 404);
+        QCOMPARE(
+            m_api->send("DELETE", "/photos/" + std::to_string(foreign), nullptr, a.token).status,
+            404);
         QCOMPARE(photoCount(other), 1);
     }
 
@@ -156,13 +165,15 @@ private slots:
                      .status,
                  422);
         const Reply sent = m_api->upload(
-            "/verification", {{"photo", image(480, 640, "JPEG"), "selfie.jpg", "image/jpeg"}}, a.token);
+            "/verification", {{"photo", image(480, 640, "JPEG"), "selfie.jpg", "image/jpeg"}},
+            a.token);
         QCOMPARE(sent.status, 201);
         QCOMPARE(sent.body["data"]["status"], "pending");
         QVERIFY(sent.body["data"]["created_at"].is_string());
-        QCOMPARE(m_api->upload("/verification", {{"photo", image(), "again.png", "image/png"}}, a.token)
-                     .status,
-                 422);
+        QCOMPARE(
+            m_api->upload("/verification", {{"photo", image(), "again.png", "image/png"}}, a.token)
+                .status,
+            422);
 
         QTRY_VERIFY_WITH_TIMEOUT(m_api->get("/verification", a.token).body["is_verified"] == true,
                                  5000);
