@@ -154,6 +154,23 @@ private slots:
         QCOMPARE(unknown.message(), wrong.message());
     }
 
+    void repeatedWrongPasswordsAreThrottled()
+    {
+        const Account a = signUp(*m_api, uniqueEmail("throttle"));
+        const Json wrong = {{"email", a.email}, {"password", "not-the-password"}};
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(m_api->send("POST", "/auth/login", wrong).status, 422);
+        const Reply held
+            = m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}});
+        QCOMPARE(held.status, 429);
+        QVERIFY(!held.message().empty());
+        // Other accounts are not affected.
+        const Account b = signUp(*m_api, uniqueEmail("throttle"));
+        QCOMPARE(m_api->send("POST", "/auth/login", {{"email", b.email}, {"password", b.password}})
+                     .status,
+                 200);
+    }
+
     void tokenRules_data()
     {
         QTest::addColumn<QString>("header");

@@ -282,6 +282,29 @@ private slots:
         QCOMPARE(matchups.body["data"][0]["unread_count"], 2);
     }
 
+    void demoPeopleLikeBack()
+    {
+        const Account newcomer = person(*m_demoApi, uniqueEmail("newcomer"), "male", "1995-06-06",
+                                        profile("Москва", "female"));
+        const std::vector<int64_t> deck = dataIds(m_demoApi->get("/discover", newcomer.token));
+        QVERIFY(deck.size() >= 5);
+        int matches = 0;
+        for (int64_t id : deck) {
+            const Reply r = m_demoApi->send(
+                "POST", "/swipes", {{"target_user_id", id}, {"action", "like"}}, newcomer.token);
+            QCOMPARE(r.status, 200);
+            if (!r.body["matchup"].is_null()) {
+                ++matches;
+                QCOMPARE(r.body["matched_user"]["id"], id);
+            }
+        }
+        // Some like back at once, not everyone does.
+        QVERIFY(matches > 0);
+        QVERIFY(matches < static_cast<int>(deck.size()));
+        QCOMPARE(m_demoApi->get("/matchups", newcomer.token).body["data"].size(),
+                 static_cast<size_t>(matches));
+    }
+
     void viewingDetailsIsAVisit()
     {
         const Account a = person(*m_api, uniqueEmail("visitor"), "male", "1990-01-01",
