@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/socket.h>
+
 #include <charconv>
 #include <iostream>
 
@@ -112,13 +114,24 @@ Service::~Service()
 
 int Service::bind()
 {
+    // The HTTP library listens with a tiny backlog; a burst of new connections would then wait
+    // for SYN retries. The socket is kept so that its backlog can be raised after binding.
+    int listener = -1;
+    m_server.set_socket_options([&listener](socket_t sock) {
+        listener = sock;
+        httplib::default_socket_options(sock);
+    });
     int port = m_settings.port;
     if (port == 0)
         port = m_server.bind_to_any_port("127.0.0.1");
     else if (!m_server.bind_to_port("127.0.0.1", port))
         port = -1;
-    if (port > 0)
+    m_server.set_socket_options(httplib::default_socket_options);
+    if (port > 0) {
         m_origin = "http://127.0.0.1:" + std::to_string(port);
+        if (listener >= 0)
+            ::listen(listener, SOMAXCONN);
+    }
     return port;
 }
 
