@@ -34,6 +34,21 @@ Json people(const Presenter &presenter, Database &db, const Person &me,
     return list;
 }
 
+// A likes or visitors answer: the people of `sql` (id, optional visit time) and their count.
+Json peopleList(Database &db, const Presenter &presenter, const Person &me, const char *sql)
+{
+    std::vector<std::pair<int64_t, std::optional<int64_t>>> rows;
+    {
+        Query q = db.query(sql, me.id);
+        while (q.next())
+            rows.emplace_back(q.i64(0), q.optI64(1));
+    }
+    Json answer = Json::object();
+    answer["data"] = people(presenter, db, me, rows);
+    answer["meta"] = {{"total", rows.size()}};
+    return answer;
+}
+
 } // namespace
 
 void Service::routesDiscover()
@@ -217,52 +232,36 @@ void Service::routesDiscover()
                Http::json(res, 200, answer);
            });
 
-    authed(Method::Get, "/api/v1/likes",
-           [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
-               ReadLock db(*m_db);
-               std::vector<std::pair<int64_t, std::optional<int64_t>>> rows;
-               {
-                   Query q = db->query(
-                       "SELECT s.user_id FROM swipes s JOIN users u ON u.id = s.user_id"
-                       " WHERE s.target_id = ?1 AND s.action != 'pass' AND u.is_banned = 0"
-                       " AND NOT EXISTS (SELECT 1 FROM swipes mine WHERE mine.user_id = ?1"
-                       "   AND mine.target_id = s.user_id)"
-                       " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1"
-                       "   AND b.blocked_id = s.user_id) OR (b.user_id = s.user_id"
-                       "   AND b.blocked_id = ?1))"
-                       " ORDER BY s.action = 'superlike' DESC, s.created_at DESC, s.id DESC"
-                       " LIMIT 100",
-                       auth.me.id);
-                   while (q.next())
-                       rows.emplace_back(q.i64(0), std::nullopt);
-               }
-               Json answer = Json::object();
-               answer["data"] = people(presenter(db.db()), db.db(), auth.me, rows);
-               answer["meta"] = {{"total", rows.size()}};
-               Http::json(res, 200, answer);
-           });
+    authed(
+        Method::Get, "/api/v1/likes",
+        [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
+            ReadLock db(*m_db);
+            Http::json(
+                res, 200,
+                peopleList(db.db(), presenter(db.db()), auth.me,
+                           "SELECT s.user_id, NULL FROM swipes s JOIN users u ON u.id = s.user_id"
+                           " WHERE s.target_id = ?1 AND s.action != 'pass' AND u.is_banned = 0"
+                           " AND NOT EXISTS (SELECT 1 FROM swipes mine WHERE mine.user_id = ?1"
+                           "   AND mine.target_id = s.user_id)"
+                           " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1"
+                           "   AND b.blocked_id = s.user_id) OR (b.user_id = s.user_id"
+                           "   AND b.blocked_id = ?1))"
+                           " ORDER BY s.action = 'superlike' DESC, s.created_at DESC, s.id DESC"
+                           " LIMIT 100"));
+        });
 
     authed(Method::Get, "/api/v1/visitors",
            [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
                ReadLock db(*m_db);
-               std::vector<std::pair<int64_t, std::optional<int64_t>>> rows;
-               {
-                   Query q = db->query(
-                       "SELECT v.visitor_id, v.visited_at FROM visits v"
-                       " JOIN users u ON u.id = v.visitor_id"
-                       " WHERE v.visited_id = ?1 AND u.is_banned = 0"
-                       " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1"
-                       "   AND b.blocked_id = v.visitor_id) OR (b.user_id = v.visitor_id"
-                       "   AND b.blocked_id = ?1))"
-                       " ORDER BY v.visited_at DESC LIMIT 100",
-                       auth.me.id);
-                   while (q.next())
-                       rows.emplace_back(q.i64(0), q.i64(1));
-               }
-               Json answer = Json::object();
-               answer["data"] = people(presenter(db.db()), db.db(), auth.me, rows);
-               answer["meta"] = {{"total", rows.size()}};
-               Http::json(res, 200, answer);
+               Http::json(res, 200,
+                          peopleList(db.db(), presenter(db.db()), auth.me,
+                                     "SELECT v.visitor_id, v.visited_at FROM visits v"
+                                     " JOIN users u ON u.id = v.visitor_id"
+                                     " WHERE v.visited_id = ?1 AND u.is_banned = 0"
+                                     " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1"
+                                     "   AND b.blocked_id = v.visitor_id) OR (b.user_id ="
+                                     "   v.visitor_id AND b.blocked_id = ?1))"
+                                     " ORDER BY v.visited_at DESC LIMIT 100"));
            });
 
     // A person's card; opening it counts as a visit to their profile.
