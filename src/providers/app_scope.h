@@ -65,7 +65,9 @@ public:
         Push *push = nullptr;                     // default: an inert facade of the scope's own
     };
 
-    explicit AppScope(QObject *parent = nullptr);
+    // No default constructor: Qt 6.4 would then build a second scope for QML instead of
+    // calling create().
+    explicit AppScope(QObject *parent);
     explicit AppScope(Overrides overrides, QObject *parent = nullptr);
     ~AppScope() override;
 
