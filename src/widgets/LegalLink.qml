@@ -1,0 +1,49 @@
+import QtQuick
+import Velmora
+import Velmora.Widgets
+
+// Underlined link text that opens a page of the service site (e.g. "/terms").
+Text {
+    id: root
+
+    property string path
+
+    function _open() {
+        Links.openSite(root.path);
+    }
+
+    color: Scope.theme.palette.primary
+    font.pixelSize: 12
+    font.weight: Font.DemiBold
+    font.underline: true
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    Accessible.focusable: true
+    Accessible.onPressAction: root._open()
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                || event.key === Qt.Key_Space) {
+            event.accepted = true;
+            root._open();
+        }
+    }
+
+    // Keyboard focus mark.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -2
+        radius: 4
+        color: "transparent"
+        border.width: 1.5
+        border.color: root.color
+        visible: root.activeFocus
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root._open()
+    }
+}

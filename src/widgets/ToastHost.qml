@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora
+import Velmora.Widgets
+
+// Shows the toasts asked for through `Toasts`: one floating bar at the bottom. A new toast
+// takes the place of the shown one at once: the old one fades out quickly, the new one follows.
+Item {
+    id: root
+
+    // What is on screen now (empty when nothing is).
+    readonly property string message: bar.shownMessage
+    readonly property bool error: bar.shownError
+    property int timeout: 4000
+
+    property string _nextMessage
+    property bool _nextError: false
+    property bool _hasNext: false
+
+    function _show(message, error) {
+        _nextMessage = message;
+        _nextError = error;
+        _hasNext = true;
+        if (bar.shownMessage.length === 0)
+            _takeNext();
+        else
+            hide.restart();
+    }
+    function _takeNext() {
+        hide.stop();
+        _hasNext = false;
+        bar.shownMessage = _nextMessage;
+        bar.shownError = _nextError;
+        bar.opacity = 0;
+        appear.restart();
+        timer.restart();
+    }
+
+    // Above the content and above open dialogs and sheets.
+    parent: Overlay.overlay
+    anchors.fill: parent
+    z: 1000
+
+    Connections {
+        target: Toasts
+        function onRequested(message, error) { root._show(message, error) }
+    }
+
+    Timer {
+        id: timer
+        interval: root.timeout
+        onTriggered: hide.restart()
+    }
+
+    Rectangle {
+        id: bar
+
+        property string shownMessage
+        property bool shownError: false
+        readonly property var palette_: Scope.theme.palette
+
+        visible: shownMessage.length > 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: Math.min(root.width - 32, Math.max(label.implicitWidth + 32, 280), 560)
+        height: label.implicitHeight + 28
+        radius: 12
+        color: shownError ? palette_.error : palette_.inverseSurface
+
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: shownMessage
+
+        Text {
+            id: label
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            verticalAlignment: Text.AlignVCenter
+            text: bar.shownMessage
+            color: bar.shownError ? bar.palette_.onError : bar.palette_.onInverseSurface
+            font.pixelSize: 14
+            wrapMode: Text.WordWrap
+        }
+
+        // A click sends the toast away early.
+        MouseArea {
+            anchors.fill: parent
+            onClicked: hide.restart()
+        }
+    }
+
+    NumberAnimation {
+        id: appear
+        target: bar
+        property: "opacity"
+        to: 1
+        duration: 150
+    }
+    SequentialAnimation {
+        id: hide
+        ScriptAction { script: { appear.stop(); timer.stop(); } }
+        NumberAnimation {
+            target: bar
+            property: "opacity"
+            to: 0
+            duration: root._hasNext ? 90 : 150
+        }
+        ScriptAction {
+            script: {
+                bar.shownMessage = "";
+                if (root._hasNext)
+                    root._takeNext();
+            }
+        }
+    }
+}

@@ -1,0 +1,24 @@
+#include "icon_font.h"
+
+#include <QDebug>
+#include <QFontDatabase>
+
+QString loadIconFont()
+{
+    static const QString family = [] {
+        const QString file = QStringLiteral(":/velmora/fonts/MaterialIcons-Regular.ttf");
+        const int id = QFontDatabase::addApplicationFont(file);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty()) {
+            qDebug().noquote() << QStringLiteral("Шрифт значков не загружен: ") + file;
+            return QStringLiteral("Material Icons");
+        }
+        return families.constFirst();
+    }();
+    return family;
+}
+
+IconFont::IconFont(QObject *parent)
+    : QObject(parent)
+    , m_family(loadIconFont())
+{}

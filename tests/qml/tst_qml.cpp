@@ -1,0 +1,112 @@
+// Qt Quick Tests of the shared controls and screens, offscreen, against a scope of fakes: the
+// secure store in memory and the service played by a peer on 127.0.0.1.
+#include "core/secure_store.h"
+#include "models/options.h"
+#include "providers/app_scope.h"
+#include "providers/async_value.h"
+#include "support/http_peer.h"
+#include "widgets/image_cache.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
+
+// What the QML tests may change in the fake service, as the context property `testSupport`.
+class TestSupport : public QObject
+{
+    Q_OBJECT
+public:
+    TestSupport(HttpPeer &peer, AppScope &scope)
+        : m_peer(peer)
+        , m_scope(scope)
+    {}
+
+    // GET /options answers with two report reasons, or fails with a 500.
+    Q_INVOKABLE void serveOptions(bool ok)
+    {
+        const QByteArray body = R"({"genders":[],"seeking":[],"relationship_goals":[],
+            "report_reasons":[{"value":"spam","label":"Спам или реклама"},
+                              {"value":"fake","label":"Фейковая анкета"}],
+            "reactions":[],"icebreakers":[]})";
+        m_peer.answer("GET", "/api/v1/options",
+                      ok ? HttpPeer::Answer(200, body)
+                         : HttpPeer::Answer(500, R"({"message":"Сервер недоступен"})"));
+    }
+    // Forgets the options read so far, so the next sheet starts from loading.
+    Q_INVOKABLE void reloadOptions() { m_scope.optionsProvider()->reload(); }
+    // The address of a photo on the peer: a small PNG, or a 404 when `ok` is false.
+    Q_INVOKABLE QString servePhoto(const QString &path, bool ok)
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        m_peer.answer("GET", path,
+                      ok ? HttpPeer::Answer(200, png, "image/png")
+                         : HttpPeer::Answer(404, "not found", "text/plain"));
+        return m_peer.baseUrl() + path;
+    }
+
+private:
+    HttpPeer &m_peer;
+    AppScope &m_scope;
+};
+
+class Setup : public QObject
+{
+    Q_OBJECT
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        // One scope for the run, made once the application exists (the first engine).
+        if (!m_scope)
+            makeScope();
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        installImageCache(*engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
+                                                  m_support.get());
+    }
+
+    void cleanupTestCase()
+    {
+        m_support.reset();
+        m_scope.reset();
+        m_peer.reset();
+    }
+
+private:
+    void makeScope()
+    {
+        // Retries would hide whether the sheet's own retry reloads the options.
+        RetryPolicy::standard().maxRetries = 0;
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cacheHome.path()));
+        m_peer = std::make_unique<HttpPeer>();
+        AppScope::Overrides overrides;
+        overrides.secureStore = std::make_unique<MemoryStore>();
+        overrides.apiBaseUrl = m_peer->baseUrl() + QStringLiteral("/api/v1");
+        m_scope = std::make_unique<AppScope>(std::move(overrides));
+        AppScope::setQmlInstance(m_scope.get());
+        m_support = std::make_unique<TestSupport>(*m_peer, *m_scope);
+        m_support->serveOptions(true);
+    }
+
+    QTemporaryDir m_cacheHome;
+    std::unique_ptr<HttpPeer> m_peer;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<TestSupport> m_support;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(qml, Setup)
+
+#include "tst_qml.moc"

@@ -1,0 +1,61 @@
+import QtQuick
+import QtTest
+import Velmora.Widgets
+
+Item {
+    id: root
+    width: 640
+    height: 480
+
+    ToastHost { id: host }
+
+    TestCase {
+        name: "ToastHost"
+        when: windowShown
+
+        function init() {
+            host.timeout = 4000;
+        }
+        function cleanup() {
+            // Let whatever is shown go away before the next case.
+            host.timeout = 1;
+            Toasts.show("сброс");
+            tryCompare(host, "message", "", 2000);
+        }
+
+        function test_newToastReplacesShownOneAtOnce() {
+            Toasts.show("Первый");
+            tryCompare(host, "message", "Первый");
+            compare(host.error, false);
+
+            const started = Date.now();
+            Toasts.show("Второй", true);
+            tryCompare(host, "message", "Второй", 1000);
+            verify(Date.now() - started < 1000, "the first toast must not wait out its time");
+            compare(host.error, true);
+            // The first never comes back.
+            wait(300);
+            compare(host.message, "Второй");
+        }
+
+        function test_secondToastGetsItsOwnTime() {
+            host.timeout = 700;
+            Toasts.show("Первый");
+            tryCompare(host, "message", "Первый");
+            wait(400);
+            Toasts.show("Второй");
+            tryCompare(host, "message", "Второй", 1000);
+            // The first toast's timer would have fired by now.
+            wait(450);
+            compare(host.message, "Второй");
+            tryCompare(host, "message", "", 2000);
+        }
+
+        function test_hidesByItself() {
+            host.timeout = 200;
+            Toasts.show("Сохранено");
+            tryCompare(host, "message", "Сохранено");
+            tryCompare(host, "message", "", 2000);
+        }
+    }
+}
