@@ -1,10 +1,12 @@
 #include "app/startup.h"
+#include "widgets/image_cache.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
 
 int main(int argc, char **argv)
 {
-    return runVelmora(argc, argv);
+    return runVelmora(argc, argv, [](QQmlEngine &engine) { installImageCache(engine); });
 }

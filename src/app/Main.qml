@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Velmora
+import Velmora.Widgets
 
 ApplicationWindow {
     id: window
@@ -25,10 +26,12 @@ ApplicationWindow {
     color: palette_.background
     Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
 
-    Label {
-        anchors.centerIn: parent
-        text: "Вельмора"
-        font.pixelSize: 28
-        color: window.palette_.primary
+    RouteStack {
+        anchors.fill: parent
+        stackId: -1
+    }
+
+    ToastHost {
+        anchors.fill: parent
     }
 }

@@ -1,10 +1,10 @@
 #include "startup.h"
 
-#include "app/navigator.h"
 #include "app/velmora_app.h"
 #include "core/push.h"
 #include "providers/app_scope.h"
 #include "providers/session_notifier.h"
+#include "router/router.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -23,16 +23,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Routes for the screens, handed to the view until it opens them.
-class RouteRequests : public QObject, public Navigator
-{
-    Q_OBJECT
-public:
-    void push(const QString &route) override { emit routeRequested(route); }
-signals:
-    void routeRequested(const QString &route);
-};
 
 // Sets up one facility; a failure is reported on one line and the start goes on.
 void guarded(const char *facility, const std::function<void()> &setUp)
@@ -71,13 +61,12 @@ struct Running
 {
     Push push{std::make_unique<UnavailablePushBackend>()};
     std::unique_ptr<AppScope> scope;
-    RouteRequests routes;
     std::unique_ptr<VelmoraApp> root;
     QQmlApplicationEngine engine;
 };
 
 // The start steps, each finished before the next one begins.
-QCoro::Task<> start(Running &run)
+QCoro::Task<> start(Running &run, std::function<void(QQmlEngine &)> prepareEngine)
 {
     co_await run.push.init();
 
@@ -85,8 +74,12 @@ QCoro::Task<> start(Running &run)
     overrides.push = &run.push;
     run.scope = std::make_unique<AppScope>(std::move(overrides));
     AppScope::setQmlInstance(run.scope.get());
-    run.root = std::make_unique<VelmoraApp>(*run.scope->sessionProvider(), run.push, run.routes);
+    run.root = std::make_unique<VelmoraApp>(*run.scope->sessionProvider(), run.push,
+                                            *run.scope->routerProvider());
 
+    // The compiled QML modules live in the resources under their URI paths.
+    run.engine.addImportPath(QStringLiteral("qrc:/"));
+    guarded("кэш изображений", [&] { prepareEngine(run.engine); });
     QObject::connect(
         &run.engine, &QQmlApplicationEngine::objectCreationFailed, qApp,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
@@ -106,7 +99,7 @@ QCoro::Task<> start(Running &run)
 
 } // namespace
 
-int runVelmora(int argc, char **argv)
+int runVelmora(int argc, char **argv, const std::function<void(QQmlEngine &)> &prepareEngine)
 {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
@@ -117,10 +110,21 @@ int runVelmora(int argc, char **argv)
     setUpFacilities(app);
 
     Running run;
-    QTimer::singleShot(0, &app, [&run] { start(run); });
+    QTimer::singleShot(0, &app, [&] {
+        // A failure here would otherwise vanish with the detached task: report it and end.
+        [](Running &run, std::function<void(QQmlEngine &)> prepare) -> QCoro::Task<> {
+            try {
+                co_await start(run, std::move(prepare));
+            } catch (const std::exception &e) {
+                qCritical().noquote() << "Запуск не удался: " << e.what();
+                QCoreApplication::exit(1);
+            } catch (...) {
+                qCritical().noquote() << "Запуск не удался";
+                QCoreApplication::exit(1);
+            }
+        }(run, prepareEngine);
+    });
     const int code = app.exec();
     AppScope::setQmlInstance(nullptr);
     return code;
 }
-
-#include "startup.moc"

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -25,6 +26,8 @@ struct SessionState
 class SessionNotifier : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the scope")
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(bool onboarded READ isOnboarded NOTIFY stateChanged)
@@ -50,6 +53,8 @@ public:
     const std::optional<Me> &me() const { return m_state.me; }
 
     QCoro::Task<> retry();
+    // The splash screen's "Повторить".
+    Q_INVOKABLE void retryRestore() { retry(); }
     // A failure reaches the caller and leaves the state and the store untouched.
     QCoro::Task<> login(QString email, QString password);
     QCoro::Task<> registerAccount(QDate birthdate, QString email, QString gender, QString name,

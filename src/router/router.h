@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <optional>
@@ -19,6 +20,8 @@ struct SessionState;
 class Router : public QObject, public Navigator
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the scope")
     Q_PROPERTY(QString location READ location NOTIFY navigated)
     Q_PROPERTY(int tab READ tab NOTIFY navigated)
 

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "providers/session_notifier.h"
+#include <QDate>
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+// The registration form: validation on submit only, the birth-date limits (adults only), the
+// error line and the busy flag.
+class RegisterForm : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(SessionNotifier *session READ session WRITE setSession NOTIFY sessionChanged)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
+    Q_PROPERTY(QString confirmationError READ confirmationError NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(QString gender READ gender WRITE setGender NOTIFY changed)
+    Q_PROPERTY(QDate birthdate READ birthdate WRITE setBirthdate NOTIFY changed)
+    Q_PROPERTY(QString birthdateText READ birthdateText NOTIFY changed)
+    Q_PROPERTY(QDate today READ today WRITE setToday NOTIFY changed)
+    Q_PROPERTY(QDate latestBirthdate READ latestBirthdate NOTIFY changed)
+    Q_PROPERTY(QDate earliestBirthdate READ earliestBirthdate NOTIFY changed)
+    Q_PROPERTY(QDate initialBirthdate READ initialBirthdate NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    SessionNotifier *session() const { return m_session; }
+    void setSession(SessionNotifier *session);
+    QString nameError() const { return m_nameError; }
+    QString emailError() const { return m_emailError; }
+    QString passwordError() const { return m_passwordError; }
+    QString confirmationError() const { return m_confirmationError; }
+    QString error() const { return m_error; }
+    bool busy() const { return m_busy; }
+    QString gender() const { return m_gender; }
+    void setGender(const QString &gender);
+    QDate birthdate() const { return m_birthdate; }
+    void setBirthdate(const QDate &date);
+    QString birthdateText() const;
+    QDate today() const { return m_today; }
+    void setToday(const QDate &today);
+
+    // The picker's limits: 18 years back (the latest), 1 January 100 years back (the earliest),
+    // and where it opens: the chosen date, else 25 years back.
+    QDate latestBirthdate() const { return yearsBack(m_today, 18); }
+    QDate earliestBirthdate() const { return QDate(m_today.year() - 100, 1, 1); }
+    QDate initialBirthdate() const;
+
+    Q_INVOKABLE void submit(const QString &name, const QString &email, const QString &password,
+                            const QString &confirmation);
+
+    // Today's month and day `years` back; a day that year lacks rolls on (29 February → 1 March).
+    static QDate yearsBack(const QDate &today, int years);
+    static QString validateName(const QString &name);
+    static QString validatePassword(const QString &password);
+    static QString validateConfirmation(const QString &password, const QString &confirmation);
+
+signals:
+    void sessionChanged();
+    void changed();
+
+private:
+    QPointer<SessionNotifier> m_session;
+    QString m_nameError;
+    QString m_emailError;
+    QString m_passwordError;
+    QString m_confirmationError;
+    QString m_error;
+    bool m_busy = false;
+    QString m_gender = QStringLiteral("female");
+    QDate m_birthdate;
+    QDate m_today = QDate::currentDate();
+};

@@ -1,0 +1,209 @@
+#include "core/push.h"
+#include "core/secure_store.h"
+#include "providers/app_scope.h"
+#include "providers/session_notifier.h"
+#include "providers/theme_notifier.h"
+#include "router/router.h"
+#include "widgets/image_cache.h"
+
+#include "support/await.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
+
+// The client as the program builds it, against the local service with its demo data.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_data;
+    QProcess m_service;
+    QString m_site;
+
+    std::unique_ptr<Push> m_push;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+
+    void shoot(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(VELMORA_SCREENS_DIR));
+        spin(400); // animations settle
+        const QImage image = m_window->grabWindow();
+        QVERIFY(!image.isNull());
+        // A real screen has more than a background: count the colours of a sample.
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
+        QVERIFY2(colours.size() > 8, qPrintable(name));
+        QVERIFY(image.save(QStringLiteral(VELMORA_SCREENS_DIR "/%1.png").arg(name)));
+    }
+
+    // The visual tree, not the object tree: pages live in stacks and loaders.
+    static QQuickItem *findIn(QQuickItem *item, const QString &objectName)
+    {
+        if (item->objectName() == objectName)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findIn(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    QQuickItem *find(const char *objectName)
+    {
+        return findIn(m_window->contentItem(), QLatin1String(objectName));
+    }
+
+    Router *router() { return m_scope->routerProvider(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        m_service.setProgram(QStringLiteral(VELMORA_SERVICE_EXE));
+        m_service.setArguments({"--port", "0", "--data", m_data.path(), "--seed",
+                                "--hash-iterations", "1000", "--reply-delay", "500"});
+        m_service.setProcessChannelMode(QProcess::MergedChannels);
+        m_service.start();
+        QVERIFY(m_service.waitForStarted());
+        const QRegularExpression listening("listening on (http://127\\.0\\.0\\.1:\\d+)");
+        QString output;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += QString::fromUtf8(m_service.readAll()), listening.match(output).hasMatch()),
+            60000);
+        m_site = listening.match(output).captured(1);
+
+        m_push = std::make_unique<Push>(std::make_unique<UnavailablePushBackend>());
+    }
+
+    // A fresh scope and view, as at the start of the program.
+    void launch(const QString &apiBase, std::optional<QString> storedToken = std::nullopt)
+    {
+        m_engine.reset();
+        auto store = std::make_unique<MemoryStore>();
+        if (storedToken)
+            store->values.insert(QStringLiteral("velmora_api_token"), *storedToken);
+        AppScope::Overrides o;
+        o.secureStore = std::move(store);
+        o.apiBaseUrl = apiBase;
+        o.push = m_push.get();
+        m_scope = std::make_unique<AppScope>(std::move(o));
+        AppScope::setQmlInstance(m_scope.get());
+
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        installImageCache(*m_engine);
+        m_engine->load(QUrl(QStringLiteral("qrc:/Velmora/app/Main.qml")));
+        QCOMPARE(m_engine->rootObjects().size(), 1);
+        m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        m_engine.reset();
+        AppScope::setQmlInstance(nullptr);
+        m_service.terminate();
+        m_service.waitForFinished(10000);
+    }
+
+    void offlineSplash()
+    {
+        // A stored token and no service: the splash offers a retry, the token stays.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString closed = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(probe.serverPort());
+        probe.close();
+        launch(closed, QStringLiteral("stored-token"));
+        QCOMPARE(router()->location(), QStringLiteral("/"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_scope->sessionProvider()->status(), SessionNotifier::Offline,
+                                  10000);
+        shoot("splash-offline");
+        QCOMPARE(router()->location(), QStringLiteral("/"));
+    }
+
+    void signInScreens()
+    {
+        launch(m_site + "/api/v1");
+        QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/login"), 10000);
+        shoot("login-light");
+
+        // Wrong password: the service's message under the field, still on sign-in.
+        QQuickItem *email = find("emailInput");
+        QQuickItem *password = find("passwordInput");
+        QVERIFY(email && password);
+        email->setProperty("text", "demo@velmora.local");
+        password->setProperty("text", "wrong-password");
+        password->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return); // Enter in the password field submits
+        QQuickItem *error = find("loginError");
+        QVERIFY(error);
+        QTRY_VERIFY_WITH_TIMEOUT(!error->property("text").toString().isEmpty(), 10000);
+        QCOMPARE(router()->location(), QStringLiteral("/login"));
+
+        router()->go("/register");
+        QCOMPARE(router()->location(), QStringLiteral("/register"));
+        shoot("register-light");
+        m_scope->themeProvider()->selectMode(ThemeNotifier::Dark);
+        shoot("register-dark");
+        router()->go("/login");
+        QTRY_VERIFY(find("passwordInput"));
+        shoot("login-dark");
+        router()->go("/register");
+        shoot("register-dark2");
+        router()->go("/login");
+        QTRY_VERIFY(find("passwordInput"));
+        m_scope->themeProvider()->selectMode(ThemeNotifier::Light);
+
+        find("emailInput")->setProperty("text", "  demo@velmora.local ");
+        find("passwordInput")->setProperty("text", "velmora-demo");
+        find("passwordInput")->forceActiveFocus();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/discover"), 10000);
+    }
+
+    void shellAndTabs()
+    {
+        // The badges come from the demo account's likes and unread messages.
+        QQuickItem *shell = find("homeShell");
+        QVERIFY(shell);
+        QObject *badges = shell->findChild<QObject *>("shellBadges");
+        QVERIFY(badges);
+        QTRY_VERIFY_WITH_TIMEOUT(badges->property("likes").toInt() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(badges->property("chats").toInt() > 0, 10000);
+        shoot("shell-light");
+
+        router()->push("/chat/abc"); // not in the table
+        QTRY_VERIFY(find("notFoundPage"));
+        shoot("not-found");
+        router()->pop();
+        router()->selectTab(2);
+        QCOMPARE(router()->location(), QStringLiteral("/matches"));
+        m_scope->themeProvider()->selectMode(ThemeNotifier::Dark);
+        shoot("shell-dark");
+
+        // Signing out from above the shell goes back to sign-in.
+        router()->push("/settings");
+        awaitTask(m_scope->sessionProvider()->logout());
+        QCOMPARE(router()->location(), QStringLiteral("/login"));
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"
