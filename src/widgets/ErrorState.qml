@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Velmora
 import Velmora.Widgets
 
@@ -14,14 +13,34 @@ EmptyState {
     title: "Не получилось загрузить"
     action: Component {
         Button {
+            id: retryButton
             objectName: "retryButton"
             text: "Повторить"
-            // A tonal button: filled in the secondary container colour.
-            Material.background: Scope.theme.palette.secondaryContainer
-            Material.foreground: Scope.theme.palette.onSecondaryContainer
-            Material.elevation: 0
+            leftPadding: 24
+            rightPadding: 24
             Accessible.name: text
             onClicked: root.retry()
+            // A tonal button: filled in the secondary container colour.
+            contentItem: Text {
+                text: retryButton.text
+                font: retryButton.font
+                color: Scope.theme.palette.onSecondaryContainer
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                implicitHeight: 40
+                radius: 20
+                color: Scope.theme.palette.secondaryContainer
+                border.width: retryButton.visualFocus ? 2 : 0
+                border.color: Scope.theme.palette.primary
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: Scope.theme.palette.onSecondaryContainer
+                    opacity: retryButton.down ? 0.12 : (retryButton.hovered ? 0.08 : 0)
+                }
+            }
         }
     }
 }

@@ -36,10 +36,7 @@ Item {
         timer.restart();
     }
 
-    // Above the content and above open dialogs and sheets.
-    parent: Overlay.overlay
     anchors.fill: parent
-    z: 1000
 
     Connections {
         target: Toasts
@@ -52,41 +49,44 @@ Item {
         onTriggered: hide.restart()
     }
 
-    Rectangle {
+    // A popup of its own so that it floats above open dialogs and sheets too; it never takes
+    // focus and lets clicks around it through.
+    Popup {
         id: bar
+        objectName: "toastBar"
 
         property string shownMessage
         property bool shownError: false
         readonly property var palette_: Scope.theme.palette
 
         visible: shownMessage.length > 0
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
+        modal: false
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        z: 1000
+        x: (root.width - width) / 2
+        y: root.height - height - 24
         width: Math.min(root.width - 32, Math.max(label.implicitWidth + 32, 280), 560)
-        height: label.implicitHeight + 28
-        radius: 12
-        color: shownError ? palette_.error : palette_.inverseSurface
+        padding: 14
+        leftPadding: 16
+        rightPadding: 16
+        enter: null
+        exit: null
 
-        Accessible.role: Accessible.AlertMessage
-        Accessible.name: shownMessage
-
-        Text {
+        background: Rectangle {
+            radius: 12
+            color: bar.shownError ? bar.palette_.error : bar.palette_.inverseSurface
+        }
+        contentItem: Text {
             id: label
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            verticalAlignment: Text.AlignVCenter
             text: bar.shownMessage
             color: bar.shownError ? bar.palette_.onError : bar.palette_.onInverseSurface
             font.pixelSize: 14
             wrapMode: Text.WordWrap
-        }
-
-        // A click sends the toast away early.
-        MouseArea {
-            anchors.fill: parent
-            onClicked: hide.restart()
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
+            // A click sends the toast away early.
+            TapHandler { onTapped: hide.restart() }
         }
     }
 

@@ -74,8 +74,7 @@ public slots:
             makeScope();
         engine->addImportPath(QStringLiteral("qrc:/"));
         installImageCache(*engine);
-        engine->rootContext()->setContextProperty(QStringLiteral("testSupport"),
-                                                  m_support.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());
     }
 
     void cleanupTestCase()

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Velmora
 import Velmora.Widgets
 
 Item {
@@ -27,12 +28,19 @@ Item {
             Toasts.show("Первый");
             tryCompare(host, "message", "Первый");
             compare(host.error, false);
+            compare(findChild(host, "toastBar").background.color,
+                    Scope.theme.palette.inverseSurface);
 
             const started = Date.now();
             Toasts.show("Второй", true);
             tryCompare(host, "message", "Второй", 1000);
             verify(Date.now() - started < 1000, "the first toast must not wait out its time");
             compare(host.error, true);
+            // On screen: a bar at the bottom of the window, in the error colour.
+            const bar = findChild(host, "toastBar");
+            verify(bar.visible);
+            verify(bar.y > host.height / 2 && bar.y + bar.height <= host.height);
+            compare(bar.background.color, Scope.theme.palette.error);
             // The first never comes back.
             wait(300);
             compare(host.message, "Второй");
@@ -56,6 +64,7 @@ Item {
             Toasts.show("Сохранено");
             tryCompare(host, "message", "Сохранено");
             tryCompare(host, "message", "", 2000);
+            verify(!findChild(host, "toastBar").visible);
         }
     }
 }
