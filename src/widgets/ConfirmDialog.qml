@@ -106,6 +106,8 @@ Dialog {
                                                            : root._palette.outline
                 }
                 onClicked: root.close()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Button {
                 id: confirmButton
@@ -139,6 +141,8 @@ Dialog {
                     root._confirmed = true;
                     root.close();
                 }
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
         }
     }

@@ -146,8 +146,12 @@ Popup {
                         text: modelData.label
                         leftPadding: 24
                         rightPadding: 24
+                        // Reachable with Tab, chosen with Enter or Space.
+                        focusPolicy: Qt.StrongFocus
                         Accessible.name: text
                         onClicked: root._choose(modelData.value)
+                        Keys.onReturnPressed: root._choose(modelData.value)
+                        Keys.onEnterPressed: root._choose(modelData.value)
                     }
                 }
 
@@ -200,6 +204,9 @@ Popup {
                             background: null
                             Accessible.name: "Что произошло (необязательно)"
                             Accessible.description: placeholderText
+                            // Tab moves on, as in every other field, instead of typing a tab.
+                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             // Typing and pasting stop at the limit.
                             onTextChanged: {
                                 if (length > root.maxDescription) {

@@ -35,6 +35,7 @@ Item {
                 { tag: "Отмена", action: "cancel", expected: false },
                 { tag: "confirm button", action: "confirm", expected: true },
                 { tag: "Space on the focused button", action: "space", expected: false },
+                { tag: "Tab, then Enter", action: "tabEnter", expected: true },
             ];
         }
         function test_answer(data) {
@@ -56,8 +57,13 @@ Item {
                 mouseClick(cancel);
             else if (data.action === "confirm")
                 mouseClick(accept);
-            else
+            else if (data.action === "space")
                 keyClick(Qt.Key_Space); // a destructive question starts on "Отмена"
+            else {
+                keyClick(Qt.Key_Tab);
+                verify(accept.activeFocus);
+                keyClick(Qt.Key_Return);
+            }
 
             tryCompare(finished, "count", 1);
             compare(finished.signalArguments[0][0], data.expected);

@@ -79,6 +79,18 @@ Item {
             compare("description" in result, data.description !== undefined);
         }
 
+        function test_reasonByKeyboard() {
+            const description = openLoaded();
+            description.forceActiveFocus();
+            type("spam");
+            keyClick(Qt.Key_Tab); // out of the field, round to the first reason
+            tryVerify(() => findChild(sheet.contentItem, "reportReason_spam").activeFocus);
+            keyClick(Qt.Key_Return);
+            tryCompare(finished, "count", 1);
+            compare(finished.signalArguments[0][0].reason, "spam");
+            compare(finished.signalArguments[0][0].description, "spam");
+        }
+
         function test_descriptionStopsAt500() {
             const description = openLoaded();
             description.text = "a".repeat(600);
