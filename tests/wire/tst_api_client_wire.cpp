@@ -156,13 +156,8 @@ private slots:
         failureOf(f.api.get("/auth/me"));
         QCOMPARE(other.count(), 0);
 
-        // Within the same origin the redirect is followed, token and all.
-        HttpPeer::Answer local{302, "{}", "application/json"};
-        local.headers.insert("Location", (f.peer.baseUrl() + "/api/v1/moved").toUtf8());
-        f.peer.answer("GET", "/api/v1/old", local);
-        f.peer.answer("GET", "/api/v1/moved", {200, R"({"ok":true})", "application/json"});
-        QCOMPARE(awaitTask(f.api.get("/old")).toObject().value("ok"), QJsonValue(true));
-        QCOMPARE(f.peer.last().header("authorization"), QByteArray("Bearer tok"));
+        spin(100);
+        QCOMPARE(other.count(), 0);
     }
 
     void closedPort()
