@@ -1,19 +1,9 @@
 #include "register_form.h"
 
-#include "core/api_exception.h"
 #include "login_form.h"
 #include "providers/session_notifier.h"
 
-#include <QCoroTask>
 #include <QLocale>
-
-void RegisterForm::setSession(SessionNotifier *session)
-{
-    if (session == m_session)
-        return;
-    m_session = session;
-    emit sessionChanged();
-}
 
 void RegisterForm::setGender(const QString &gender)
 {
@@ -76,7 +66,7 @@ QString RegisterForm::validateConfirmation(const QString &password, const QStrin
 void RegisterForm::submit(const QString &name, const QString &email, const QString &password,
                           const QString &confirmation)
 {
-    if (m_busy || !m_session)
+    if (!canSubmit())
         return;
     m_nameError = validateName(name);
     m_emailError = LoginForm::validateEmail(email);
@@ -89,26 +79,11 @@ void RegisterForm::submit(const QString &name, const QString &email, const QStri
         return;
     }
     if (!m_birthdate.isValid()) {
-        m_error = QStringLiteral("Укажите дату рождения.");
-        emit changed();
+        setError(QStringLiteral("Укажите дату рождения."));
         return;
     }
-    m_busy = true;
-    m_error.clear();
-    emit changed();
-
-    [](QPointer<RegisterForm> self, SessionNotifier *session, QDate birthdate, QString email,
-       QString gender, QString name, QString password) -> QCoro::Task<> {
-        QString error;
-        try {
-            co_await session->registerAccount(birthdate, email, gender, name, password);
-        } catch (const ApiException &e) {
-            error = e.message();
-        }
-        if (!self)
-            co_return;
-        self->m_error = error;
-        self->m_busy = false;
-        emit self->changed();
-    }(this, m_session, m_birthdate, email.trimmed(), m_gender, name.trimmed(), password);
+    send([birthdate = m_birthdate, email = email.trimmed(), gender = m_gender,
+          name = name.trimmed(), password](SessionNotifier &session) {
+        return session.registerAccount(birthdate, email, gender, name, password);
+    });
 }

@@ -1,25 +1,18 @@
 #pragma once
 
-#include "providers/session_notifier.h"
+#include "session_form.h"
+
 #include <QDate>
 
-#include <QObject>
-#include <QPointer>
-#include <QtQml/qqmlregistration.h>
-
-// The registration form: validation on submit only, the birth-date limits (adults only), the
-// error line and the busy flag.
-class RegisterForm : public QObject
+// The registration form: validation on submit only and the birth-date limits (adults only).
+class RegisterForm : public SessionForm
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(SessionNotifier *session READ session WRITE setSession NOTIFY sessionChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
     Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
     Q_PROPERTY(QString confirmationError READ confirmationError NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString gender READ gender WRITE setGender NOTIFY changed)
     Q_PROPERTY(QDate birthdate READ birthdate WRITE setBirthdate NOTIFY changed)
     Q_PROPERTY(QString birthdateText READ birthdateText NOTIFY changed)
@@ -29,16 +22,12 @@ class RegisterForm : public QObject
     Q_PROPERTY(QDate initialBirthdate READ initialBirthdate NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    using SessionForm::SessionForm;
 
-    SessionNotifier *session() const { return m_session; }
-    void setSession(SessionNotifier *session);
     QString nameError() const { return m_nameError; }
     QString emailError() const { return m_emailError; }
     QString passwordError() const { return m_passwordError; }
     QString confirmationError() const { return m_confirmationError; }
-    QString error() const { return m_error; }
-    bool busy() const { return m_busy; }
     QString gender() const { return m_gender; }
     void setGender(const QString &gender);
     QDate birthdate() const { return m_birthdate; }
@@ -62,18 +51,11 @@ public:
     static QString validatePassword(const QString &password);
     static QString validateConfirmation(const QString &password, const QString &confirmation);
 
-signals:
-    void sessionChanged();
-    void changed();
-
 private:
-    QPointer<SessionNotifier> m_session;
     QString m_nameError;
     QString m_emailError;
     QString m_passwordError;
     QString m_confirmationError;
-    QString m_error;
-    bool m_busy = false;
     QString m_gender = QStringLiteral("female");
     QDate m_birthdate;
     QDate m_today = QDate::currentDate();

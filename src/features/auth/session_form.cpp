@@ -1,0 +1,39 @@
+#include "session_form.h"
+
+#include "core/api_exception.h"
+
+void SessionForm::setSession(SessionNotifier *session)
+{
+    if (session == m_session)
+        return;
+    m_session = session;
+    emit sessionChanged();
+}
+
+void SessionForm::setError(const QString &error)
+{
+    m_error = error;
+    emit changed();
+}
+
+void SessionForm::send(std::function<QCoro::Task<>(SessionNotifier &)> request)
+{
+    m_busy = true;
+    m_error.clear();
+    emit changed();
+
+    [](QPointer<SessionForm> self, SessionNotifier *session,
+       std::function<QCoro::Task<>(SessionNotifier &)> request) -> QCoro::Task<> {
+        QString error;
+        try {
+            co_await request(*session);
+        } catch (const ApiException &e) {
+            error = e.message();
+        }
+        if (!self)
+            co_return;
+        self->m_error = error;
+        self->m_busy = false;
+        emit self->changed();
+    }(this, m_session, std::move(request));
+}
