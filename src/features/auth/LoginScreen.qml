@@ -55,6 +55,7 @@ Page {
             }
             FormField {
                 id: password
+                objectName: "passwordField"
                 input.objectName: "passwordInput"
                 label: "Пароль"
                 iconName: "lock"
@@ -88,6 +89,7 @@ Page {
                 Layout.fillWidth: true
             }
             BrandButton {
+                objectName: "mainButton"
                 text: "Войти"
                 busy: form.busy
                 Layout.fillWidth: true

@@ -69,6 +69,7 @@ Page {
             }
             FormField {
                 id: name
+                objectName: "nameField"
                 label: "Имя"
                 iconName: "person"
                 errorText: form.nameError
@@ -88,6 +89,7 @@ Page {
             }
             FormField {
                 id: email
+                objectName: "registerEmailField"
                 label: "Email"
                 iconName: "mail"
                 errorText: form.emailError
@@ -96,6 +98,7 @@ Page {
             }
             FormField {
                 id: password
+                objectName: "registerPasswordField"
                 label: "Пароль"
                 iconName: "lock"
                 hintText: "Минимум 8 символов"
@@ -105,6 +108,7 @@ Page {
             }
             FormField {
                 id: confirmation
+                objectName: "confirmationField"
                 label: "Повторите пароль"
                 iconName: "lock"
                 errorText: form.confirmationError
@@ -174,6 +178,7 @@ Page {
                 onClicked: picker.open()
             }
             Label {
+                objectName: "registerError"
                 visible: form.error.length > 0
                 text: form.error
                 color: screen.palette_.error
@@ -181,6 +186,7 @@ Page {
                 Layout.fillWidth: true
             }
             BrandButton {
+                objectName: "mainButton"
                 text: "Зарегистрироваться"
                 busy: form.busy
                 Layout.fillWidth: true

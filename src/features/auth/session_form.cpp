@@ -2,6 +2,8 @@
 
 #include "core/api_exception.h"
 
+#include <QDebug>
+
 void SessionForm::setSession(SessionNotifier *session)
 {
     if (session == m_session)
@@ -29,6 +31,10 @@ void SessionForm::send(std::function<QCoro::Task<>(SessionNotifier &)> request)
             co_await request(*session);
         } catch (const ApiException &e) {
             error = e.message();
+        } catch (const std::exception &e) {
+            // Not a refusal but a fault (an unreadable answer): no error line for it, but the
+            // button must not stay busy, and the fault is reported.
+            qWarning().noquote() << "Запрос формы не выполнен: " << e.what();
         }
         if (!self)
             co_return;

@@ -36,7 +36,7 @@ Page {
 
         Repeater {
             model: [
-                { label: "Знакомства", icon: "style", selectedIcon: "style" },
+                { label: "Знакомства", icon: "filter_none", selectedIcon: "style" },
                 { label: "Симпатии", icon: "favorite_border", selectedIcon: "favorite" },
                 { label: "Чаты", icon: "chat_bubble_outline", selectedIcon: "chat_bubble" },
                 { label: "Профиль", icon: "person_outline", selectedIcon: "person" }
