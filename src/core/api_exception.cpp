@@ -103,3 +103,18 @@ QString ApiException::fallbackFor(const ApiFailure &failure)
         return QStringLiteral("Что-то пошло не так.");
     }
 }
+
+QString displayText(std::exception_ptr error)
+{
+    if (!error)
+        return QString();
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Неизвестная ошибка");
+    }
+}

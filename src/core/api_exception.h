@@ -49,3 +49,7 @@ private:
     std::optional<QString> m_code;
     QByteArray m_what;
 };
+
+// How an error reads to the user: an ApiException shows its message, any other error its own
+// text form.
+QString displayText(std::exception_ptr error);

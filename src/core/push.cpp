@@ -1,19 +1,8 @@
 #include "push.h"
 
-#include <QDebug>
+#include "api_exception.h"
 
-namespace {
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("неизвестная ошибка");
-    }
-}
-} // namespace
+#include <QDebug>
 
 Push::Push(std::unique_ptr<PushBackend> backend, QObject *parent)
     : QObject(parent)
@@ -37,7 +26,7 @@ QCoro::Task<> Push::init()
         connect(m_backend.get(), &PushBackend::tokenRefreshed, this, &Push::refreshed);
         m_available = true;
     } catch (...) {
-        qDebug().noquote() << "Пуши недоступны: " + errorText(std::current_exception());
+        qDebug().noquote() << "Пуши недоступны: " + displayText(std::current_exception());
     }
 }
 
@@ -55,7 +44,7 @@ QCoro::Task<> Push::show(PushMessage message)
         const int id = int(qHash(message.title + QLatin1Char('\n') + message.body));
         co_await m_backend->showLocalNotification(id, message.title, message.body, route(message));
     } catch (...) {
-        qDebug().noquote() << "Уведомление не показано: " + errorText(std::current_exception());
+        qDebug().noquote() << "Уведомление не показано: " + displayText(std::current_exception());
     }
 }
 
@@ -78,7 +67,7 @@ QCoro::Task<std::optional<QString>> Push::token()
         if (co_await m_backend->requestPermission())
             token = co_await m_backend->deviceToken();
     } catch (...) {
-        qDebug().noquote() << "Токен пушей не получен: " + errorText(std::current_exception());
+        qDebug().noquote() << "Токен пушей не получен: " + displayText(std::current_exception());
     }
     co_return token;
 }
@@ -105,6 +94,6 @@ QCoro::Task<> Push::checkColdStart()
             openRoute(route(*message));
     } catch (...) {
         qDebug().noquote() << "Холодный старт пуша не обработан: "
-                                  + errorText(std::current_exception());
+                                  + displayText(std::current_exception());
     }
 }

@@ -32,21 +32,6 @@ AsyncHolder::AsyncHolder(QObject *parent)
     });
 }
 
-QString AsyncHolder::displayText(std::exception_ptr error)
-{
-    if (!error)
-        return QString();
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Неизвестная ошибка");
-    }
-}
-
 void AsyncHolder::invalidate()
 {
     start(true);
@@ -123,7 +108,7 @@ void AsyncHolder::setError(std::exception_ptr error)
     m_status = Status::Error;
     m_refreshing = false;
     m_error = error;
-    m_errorMessage = displayText(error);
+    m_errorMessage = ::displayText(error);
     emit changed();
 }
 
@@ -146,7 +131,7 @@ void AsyncHolder::finishWithError(quint64 generation, std::exception_ptr error)
     m_status = Status::Error;
     m_refreshing = false;
     m_error = error;
-    m_errorMessage = displayText(error);
+    m_errorMessage = ::displayText(error);
     emit changed();
 
     // Only failed exchanges are worth another try; a reading error will fail the same way.

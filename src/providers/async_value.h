@@ -68,8 +68,6 @@ public:
     void setLoading();
     void setError(std::exception_ptr error);
 
-    static QString displayText(std::exception_ptr error);
-
 signals:
     void changed();
 
