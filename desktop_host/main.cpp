@@ -5,6 +5,7 @@
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
 
 int main(int argc, char **argv)
 {

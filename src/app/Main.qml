@@ -2,12 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
+// The window. The one place that reads the run's scope: everything below is handed what it
+// needs from here.
 ApplicationWindow {
     id: window
 
-    readonly property var palette_: Scope.theme.palette
+    readonly property AppScope scope: Scope.current
 
     title: "Вельмора"
     width: 1100
@@ -16,18 +19,26 @@ ApplicationWindow {
     minimumHeight: 560
     visible: true
 
-    Material.theme: Scope.theme.dark ? Material.Dark : Material.Light
-    Material.accent: palette_.primary
-    Material.primary: palette_.primary
-    Material.background: palette_.background
-    Material.foreground: palette_.onBackground
+    // Every control draws with the variant the user chose.
+    Binding {
+        target: Theme
+        property: "palette"
+        value: window.scope.theme.palette
+    }
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.palette.primary
+    Material.primary: Theme.palette.primary
+    Material.background: Theme.palette.background
+    Material.foreground: Theme.palette.onBackground
 
     // The switch between light and dark is animated.
-    color: palette_.background
-    Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
+    color: Theme.palette.background
+    Behavior on color { ColorAnimation { duration: Theme.units.durationMedium; easing.type: Easing.Linear } }
 
     RouteStack {
         anchors.fill: parent
+        scope: window.scope
         stackId: -1
     }
 

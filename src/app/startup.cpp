@@ -1,8 +1,9 @@
 #include "startup.h"
 
+#include "app/app_scope.h"
 #include "app/velmora_app.h"
+#include "core/logging.h"
 #include "core/push.h"
-#include "providers/app_scope.h"
 #include "providers/session_notifier.h"
 #include "router/router.h"
 
@@ -30,7 +31,7 @@ void guarded(const char *facility, const std::function<void()> &setUp)
     try {
         setUp();
     } catch (const std::exception &e) {
-        qDebug().noquote()
+        qCDebug(lcStartup).noquote()
             << QStringLiteral(
                    "Не удалось подключить %1: %2. Приложение может работать не так, как ожидается.")
                    .arg(QString::fromUtf8(facility), QString::fromUtf8(e.what()));
@@ -116,10 +117,10 @@ int runVelmora(int argc, char **argv, const std::function<void(QQmlEngine &)> &p
             try {
                 co_await start(run, std::move(prepare));
             } catch (const std::exception &e) {
-                qCritical().noquote() << "Запуск не удался: " << e.what();
+                qCCritical(lcStartup).noquote() << "Запуск не удался: " << e.what();
                 QCoreApplication::exit(1);
             } catch (...) {
-                qCritical().noquote() << "Запуск не удался";
+                qCCritical(lcStartup).noquote() << "Запуск не удался";
                 QCoreApplication::exit(1);
             }
         }(run, prepareEngine);

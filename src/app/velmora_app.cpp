@@ -1,8 +1,8 @@
 #include "velmora_app.h"
 
 #include "core/push.h"
-#include "navigator.h"
 #include "providers/session_notifier.h"
+#include "router/navigator.h"
 
 VelmoraApp::VelmoraApp(SessionNotifier &session, Push &push, Navigator &navigator, QObject *parent)
     : QObject(parent)
@@ -17,7 +17,7 @@ VelmoraApp::VelmoraApp(SessionNotifier &session, Push &push, Navigator &navigato
 void VelmoraApp::handlePushRoute(const QString &route)
 {
     if (m_session.state().kind == SessionState::Authenticated)
-        m_navigator.push(route);
+        m_navigator.open(route);
     else
         m_pendingRoute = route;
 }
@@ -28,7 +28,7 @@ void VelmoraApp::sessionChanged()
         return;
     const QString route = *m_pendingRoute;
     m_pendingRoute.reset();
-    m_navigator.push(route);
+    m_navigator.open(route);
 }
 
 void VelmoraApp::firstFrameDrawn()

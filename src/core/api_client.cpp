@@ -1,6 +1,7 @@
 #include "api_client.h"
 
 #include "api_exception.h"
+#include "logging.h"
 #include "token_storage.h"
 
 #include <QCoroNetworkReply>
@@ -10,15 +11,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcApi, "velmora.api", QtWarningMsg)
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "api_exception.h"
 
+#include "logging.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -112,6 +114,10 @@ QString displayText(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const ApiException &e) {
         return e.message();
+    } catch (const UnreadableAnswer &e) {
+        qCWarning(lcApi).noquote()
+            << QStringLiteral("Ответ сервера не прочитан: ") + QString::fromUtf8(e.what());
+        return UnreadableAnswer::userText;
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

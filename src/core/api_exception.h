@@ -50,6 +50,14 @@ private:
     QByteArray m_what;
 };
 
-// How an error reads to the user: an ApiException shows its message, any other error its own
-// text form.
+// An answer that arrived but could not be read as the record it should be. `what()` names the
+// record and the key for the log; the user reads a plain Russian sentence instead.
+class UnreadableAnswer : public std::exception
+{
+public:
+    static inline const QString userText = QStringLiteral("Не удалось прочитать ответ сервера.");
+};
+
+// How an error reads to the user: an ApiException shows its message, an unreadable answer a
+// Russian sentence (its detail goes to the log), any other error its own text form.
 QString displayText(std::exception_ptr error);

@@ -1,4 +1,5 @@
 #include "push.h"
+#include "core/logging.h"
 
 #include "api_exception.h"
 
@@ -26,7 +27,7 @@ QCoro::Task<> Push::init()
         connect(m_backend.get(), &PushBackend::tokenRefreshed, this, &Push::refreshed);
         m_available = true;
     } catch (...) {
-        qDebug().noquote() << "Пуши недоступны: " + displayText(std::current_exception());
+        qCDebug(lcPush).noquote() << "Пуши недоступны: " + displayText(std::current_exception());
     }
 }
 
@@ -44,7 +45,8 @@ QCoro::Task<> Push::show(PushMessage message)
         const int id = int(qHash(message.title + QLatin1Char('\n') + message.body));
         co_await m_backend->showLocalNotification(id, message.title, message.body, route(message));
     } catch (...) {
-        qDebug().noquote() << "Уведомление не показано: " + displayText(std::current_exception());
+        qCDebug(lcPush).noquote() << "Уведомление не показано: "
+                                         + displayText(std::current_exception());
     }
 }
 
@@ -67,7 +69,8 @@ QCoro::Task<std::optional<QString>> Push::token()
         if (co_await m_backend->requestPermission())
             token = co_await m_backend->deviceToken();
     } catch (...) {
-        qDebug().noquote() << "Токен пушей не получен: " + displayText(std::current_exception());
+        qCDebug(lcPush).noquote() << "Токен пушей не получен: "
+                                         + displayText(std::current_exception());
     }
     co_return token;
 }
@@ -93,7 +96,7 @@ QCoro::Task<> Push::checkColdStart()
         if (message)
             openRoute(route(*message));
     } catch (...) {
-        qDebug().noquote() << "Холодный старт пуша не обработан: "
-                                  + displayText(std::current_exception());
+        qCDebug(lcPush).noquote() << "Холодный старт пуша не обработан: "
+                                         + displayText(std::current_exception());
     }
 }

@@ -132,3 +132,16 @@ ThemePalette buildTheme(bool dark)
     p.selectedTab.setAlphaF(0.16f);
     return p;
 }
+
+Theme::Theme(QObject *parent)
+    : QObject(parent)
+    , m_palette(buildTheme(false))
+{}
+
+void Theme::setPalette(const ThemePalette &palette)
+{
+    if (palette == m_palette)
+        return;
+    m_palette = palette;
+    emit paletteChanged();
+}

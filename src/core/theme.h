@@ -2,12 +2,14 @@
 
 #include <QColor>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // One variant of the application's look: the colour roles the screens use, built from the
-// brand colour, plus the fixed shapes. QML reads it as a value.
+// brand colour. QML reads it as a value.
 struct ThemePalette
 {
     Q_GADGET
+    QML_VALUE_TYPE(themePalette)
     Q_PROPERTY(bool dark MEMBER dark CONSTANT)
     Q_PROPERTY(QColor brand MEMBER primary CONSTANT)
     Q_PROPERTY(QColor primary MEMBER primary CONSTANT)
@@ -35,11 +37,6 @@ struct ThemePalette
     Q_PROPERTY(QColor onInverseSurface MEMBER onInverseSurface CONSTANT)
     Q_PROPERTY(QColor fieldFill MEMBER fieldFill CONSTANT)
     Q_PROPERTY(QColor selectedTab MEMBER selectedTab CONSTANT)
-    Q_PROPERTY(int cardRadius MEMBER cardRadius CONSTANT)
-    Q_PROPERTY(int fieldRadius MEMBER fieldRadius CONSTANT)
-    Q_PROPERTY(int buttonRadius MEMBER buttonRadius CONSTANT)
-    Q_PROPERTY(int buttonHeight MEMBER buttonHeight CONSTANT)
-    Q_PROPERTY(int toastRadius MEMBER toastRadius CONSTANT)
 
 public:
     bool dark = false;
@@ -51,13 +48,96 @@ public:
     QColor outline, outlineVariant, inverseSurface, onInverseSurface;
     QColor fieldFill;   // text field fill
     QColor selectedTab; // the bottom bar's mark of the selected tab
-    int cardRadius = 20;
-    int fieldRadius = 14;
-    int buttonRadius = 14;
-    int buttonHeight = 52;
-    int toastRadius = 12;
 
     bool operator==(const ThemePalette &) const = default;
+};
+
+// The sizes every screen shares, the same in both variants: spacing steps, corner radii, the
+// type scale, icon sizes and animation durations. Screens use these instead of numbers.
+struct ThemeUnits
+{
+    Q_GADGET
+    QML_VALUE_TYPE(themeUnits)
+    Q_PROPERTY(int spacingXxs MEMBER spacingXxs CONSTANT)
+    Q_PROPERTY(int spacingXs MEMBER spacingXs CONSTANT)
+    Q_PROPERTY(int spacingS MEMBER spacingS CONSTANT)
+    Q_PROPERTY(int spacingM MEMBER spacingM CONSTANT)
+    Q_PROPERTY(int spacingL MEMBER spacingL CONSTANT)
+    Q_PROPERTY(int spacingXl MEMBER spacingXl CONSTANT)
+    Q_PROPERTY(int spacingXxl MEMBER spacingXxl CONSTANT)
+    Q_PROPERTY(int radiusSmall MEMBER radiusSmall CONSTANT)
+    Q_PROPERTY(int radiusToast MEMBER radiusToast CONSTANT)
+    Q_PROPERTY(int radiusField MEMBER radiusField CONSTANT)
+    Q_PROPERTY(int radiusButton MEMBER radiusButton CONSTANT)
+    Q_PROPERTY(int radiusCard MEMBER radiusCard CONSTANT)
+    Q_PROPERTY(int radiusSheet MEMBER radiusSheet CONSTANT)
+    Q_PROPERTY(int fontCaption MEMBER fontCaption CONSTANT)
+    Q_PROPERTY(int fontLabel MEMBER fontLabel CONSTANT)
+    Q_PROPERTY(int fontBody MEMBER fontBody CONSTANT)
+    Q_PROPERTY(int fontBodyLarge MEMBER fontBodyLarge CONSTANT)
+    Q_PROPERTY(int fontTitle MEMBER fontTitle CONSTANT)
+    Q_PROPERTY(int fontTitleLarge MEMBER fontTitleLarge CONSTANT)
+    Q_PROPERTY(int fontHeadline MEMBER fontHeadline CONSTANT)
+    Q_PROPERTY(int weightRegular MEMBER weightRegular CONSTANT)
+    Q_PROPERTY(int weightMedium MEMBER weightMedium CONSTANT)
+    Q_PROPERTY(int weightSemiBold MEMBER weightSemiBold CONSTANT)
+    Q_PROPERTY(int weightBold MEMBER weightBold CONSTANT)
+    Q_PROPERTY(int weightExtraBold MEMBER weightExtraBold CONSTANT)
+    Q_PROPERTY(int iconSmall MEMBER iconSmall CONSTANT)
+    Q_PROPERTY(int iconMedium MEMBER iconMedium CONSTANT)
+    Q_PROPERTY(int iconLarge MEMBER iconLarge CONSTANT)
+    Q_PROPERTY(int fieldHeight MEMBER fieldHeight CONSTANT)
+    Q_PROPERTY(int buttonHeight MEMBER buttonHeight CONSTANT)
+    Q_PROPERTY(int contentWidth MEMBER contentWidth CONSTANT)
+    Q_PROPERTY(int sheetWidth MEMBER sheetWidth CONSTANT)
+    Q_PROPERTY(int durationFast MEMBER durationFast CONSTANT)
+    Q_PROPERTY(int durationMedium MEMBER durationMedium CONSTANT)
+    Q_PROPERTY(int durationSlow MEMBER durationSlow CONSTANT)
+
+public:
+    int spacingXxs = 2, spacingXs = 4, spacingS = 8, spacingM = 12, spacingL = 16, spacingXl = 24,
+        spacingXxl = 32;
+    int radiusSmall = 8, radiusToast = 12, radiusField = 14, radiusButton = 14, radiusCard = 20,
+        radiusSheet = 28;
+    int fontCaption = 12, fontLabel = 13, fontBody = 14, fontBodyLarge = 16, fontTitle = 18,
+        fontTitleLarge = 22, fontHeadline = 30;
+    // Font.Weight values.
+    int weightRegular = 400, weightMedium = 500, weightSemiBold = 600, weightBold = 700,
+        weightExtraBold = 800;
+    int iconSmall = 18, iconMedium = 22, iconLarge = 24;
+    int fieldHeight = 56, buttonHeight = 52;
+    int contentWidth = 420; // forms and single-column pages
+    int sheetWidth = 640;   // sheets on a wide window
+    int durationFast = 120, durationMedium = 200, durationSlow = 280;
+
+    bool operator==(const ThemeUnits &) const = default;
+};
+
+// The look every screen and control draws with, per QML engine: the palette shown now and
+// the units. The application root keeps `palette` on the chosen variant; controls and tests
+// without a root see the light one.
+class Theme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(ThemePalette palette READ palette WRITE setPalette NOTIFY paletteChanged)
+    Q_PROPERTY(bool dark READ isDark NOTIFY paletteChanged)
+    Q_PROPERTY(ThemeUnits units READ units CONSTANT)
+
+public:
+    explicit Theme(QObject *parent = nullptr);
+
+    ThemePalette palette() const { return m_palette; }
+    void setPalette(const ThemePalette &palette);
+    bool isDark() const { return m_palette.dark; }
+    ThemeUnits units() const { return {}; }
+
+signals:
+    void paletteChanged();
+
+private:
+    ThemePalette m_palette;
 };
 
 namespace BrandColors {

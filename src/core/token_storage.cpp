@@ -1,4 +1,5 @@
 #include "token_storage.h"
+#include "core/logging.h"
 
 #include <QDebug>
 
@@ -8,7 +9,7 @@ QCoro::Task<std::optional<QString>> TokenStorage::read()
         co_return co_await m_store.read(QString::fromLatin1(key));
     } catch (const SecureStoreError &error) {
         // Reported without the value, which never reaches a log line.
-        qDebug().noquote() << "Токен не прочитан: " << error.what();
+        qCDebug(lcStore).noquote() << "Токен не прочитан: " << error.what();
         co_return std::nullopt;
     }
 }

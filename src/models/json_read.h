@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api_exception.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,7 +14,7 @@
 
 // An answer that breaks the reading rules. It is a programming or contract error, not a
 // failed exchange, so it is never an ApiException and never retried.
-class JsonReadError : public std::exception
+class JsonReadError : public UnreadableAnswer
 {
 public:
     JsonReadError(const QString &record, const QString &key, const QString &problem);

@@ -19,3 +19,12 @@ Options Options::fromJson(const QJsonValue &body)
                    read.strings("reactions"),
                    read.strings("icebreakers")};
 }
+
+QVariantList Options::reportReasonItems() const
+{
+    QVariantList items;
+    for (const Option &reason : reportReasons)
+        items.append(QVariantMap{{QStringLiteral("value"), reason.value},
+                                 {QStringLiteral("label"), reason.label}});
+    return items;
+}

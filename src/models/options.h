@@ -2,8 +2,10 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 
@@ -20,6 +22,11 @@ struct Option
 // The reference choices of forms and dialogs (GET /options, not wrapped in `data`).
 struct Options
 {
+    Q_GADGET
+    // For QML: the report reasons as {value, label}, in the service's order.
+    Q_PROPERTY(QVariantList reportReasons READ reportReasonItems CONSTANT)
+
+public:
     QList<Option> genders;
     QList<Option> seeking;
     QList<Option> relationshipGoals;
@@ -28,5 +35,6 @@ struct Options
     QStringList icebreakers;
 
     static Options fromJson(const QJsonValue &body);
+    QVariantList reportReasonItems() const;
     bool operator==(const Options &) const = default;
 };

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <exception>
@@ -32,10 +34,16 @@ struct RetryPolicy
 // holds data, or holds an error; while it is recomputed after being marked stale the previous
 // value stays visible and `refreshing` is set. A newer computation always wins over an older
 // one that answers late.
+//
+// This is also the one object through which QML sees any asynchronous value: its state, the
+// value itself as `data`, the error's display text, and retry().
 class AsyncHolder : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the scope")
     Q_PROPERTY(bool loading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QVariant data READ data NOTIFY changed)
     Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
@@ -50,6 +58,8 @@ public:
     bool isLoading() const { return m_status == Status::Loading; }
     bool hasError() const { return m_status == Status::Error; }
     virtual bool hasValue() const = 0;
+    // The value for QML, or an invalid QVariant without one.
+    virtual QVariant data() const = 0;
     bool isRefreshing() const { return m_refreshing; }
     std::exception_ptr error() const { return m_error; }
     // The display text: an ApiException's message, any other error's own text.
@@ -60,6 +70,8 @@ public:
     Q_INVOKABLE void invalidate();
     // Show loading (no value), then compute again.
     Q_INVOKABLE void reload();
+    // The error state's "Повторить": compute again, keeping a value if there is one.
+    Q_INVOKABLE void retry() { invalidate(); }
     // Mark stale and wait until the recomputation has landed (a value or an error).
     QCoro::Task<> refresh();
 
@@ -112,6 +124,7 @@ public:
     }
 
     bool hasValue() const override { return m_value.has_value(); }
+    QVariant data() const override { return m_value ? QVariant::fromValue(*m_value) : QVariant(); }
     const std::optional<T> &value() const { return m_value; }
 
     void setValue(T value)

@@ -5,6 +5,7 @@
 #include "models/chat.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 class ChatRepository;
 
@@ -12,6 +13,8 @@ class ChatRepository;
 class MatchupsNotifier : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the scope")
     Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT)
     Q_PROPERTY(MatchupListModel *list READ list CONSTANT)
     Q_PROPERTY(qint64 unreadTotal READ unreadTotal NOTIFY unreadTotalChanged)

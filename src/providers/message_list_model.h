@@ -3,10 +3,14 @@
 #include "models/chat.h"
 #include "record_list_model.h"
 
+#include <QtQml/qqmlregistration.h>
+
 // The messages of one conversation for QML, oldest first.
 class MessageListModel : public RecordListModel<Message>
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its holder")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -1,4 +1,5 @@
 #include "session_notifier.h"
+#include "core/logging.h"
 
 #include "core/api_exception.h"
 #include "core/push.h"
@@ -69,7 +70,7 @@ QCoro::Task<> SessionNotifier::restore()
         // Any status from the service: the token is of no use any more (cleared below).
     } catch (const std::exception &e) {
         // An unreadable answer: signed out, the token stays.
-        qDebug().noquote() << "Сессия не восстановлена: " << e.what();
+        qCDebug(lcSession).noquote() << "Сессия не восстановлена: " << e.what();
         if (alive)
             setSingle(SessionState::Guest);
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/me.h"
+#include "models/session_state.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -11,17 +12,6 @@
 class AuthRepository;
 class TokenStorage;
 class Push;
-
-// Whether somebody is signed in, and who. Loading and Guest carry nothing and are single
-// values: setting the one already held notifies nobody. Every Authenticated (and Offline)
-// state is a new value and always notifies.
-struct SessionState
-{
-    enum Kind { Loading, Guest, Authenticated, Offline };
-    Kind kind = Loading;
-    std::optional<Me> me; // Authenticated only
-    QString message;      // Offline only: why the service could not be reached
-};
 
 class SessionNotifier : public QObject
 {

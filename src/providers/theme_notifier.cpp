@@ -1,4 +1,5 @@
 #include "theme_notifier.h"
+#include "core/logging.h"
 
 #include "core/system_theme.h"
 
@@ -43,7 +44,7 @@ QCoro::Task<> ThemeNotifier::restore()
             setMode(*stored);
     } catch (const std::exception &e) {
         // Keep following the system; nothing for the user to see.
-        qDebug().noquote() << "Тема не прочитана: " << e.what();
+        qCDebug(lcTheme).noquote() << "Тема не прочитана: " << e.what();
     }
 }
 
@@ -65,7 +66,7 @@ void ThemeNotifier::selectMode(Mode mode)
         try {
             co_await self->select(mode);
         } catch (const std::exception &e) {
-            qDebug().noquote() << "Тема не сохранена: " << e.what();
+            qCDebug(lcTheme).noquote() << "Тема не сохранена: " << e.what();
         }
     }(this, ThemeMode(mode));
 }

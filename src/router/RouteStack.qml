@@ -2,16 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Velmora
 
-// Renders one of the router's stacks: the top level (-1) or a shell tab (0–3). The router
-// says what changed; this only applies it.
+// Renders one of the router's stacks: the top level (-1) or a shell tab. The router says what
+// changed; this only applies it.
 StackView {
     id: view
 
+    required property AppScope scope
     property int stackId: -1
-    readonly property var router: Scope.router
+    readonly property Router router: scope.router
 
     function pageFor(path) {
-        return routePage.createObject(null, { path: path })
+        return routePage.createObject(null, { scope: view.scope, path: path })
     }
 
     Component {
@@ -26,11 +27,11 @@ StackView {
 
     Connections {
         target: view.router
-        function onPushed(stack, path) {
+        function onOpened(stack, path) {
             if (stack === view.stackId)
                 view.push(view.pageFor(path))
         }
-        function onPopped(stack, depth) {
+        function onClosed(stack, depth) {
             if (stack === view.stackId && view.depth > depth)
                 view.pop(view.get(depth - 1))
         }

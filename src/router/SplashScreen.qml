@@ -1,31 +1,38 @@
 import QtQuick
 import QtQuick.Controls
 import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // Shown while the stored session is restored, or when the service could not be reached.
 Page {
     id: splash
 
-    readonly property var session: Scope.session
-    readonly property var palette_: Scope.theme.palette
+    required property ScreenContext context
+    readonly property SessionNotifier session: context.scope.session
 
-    background: Rectangle { color: splash.palette_.background }
+    // The splash's fixed look.
+    readonly property int logoSize: 88
+    readonly property int logoGap: 28
+    readonly property int spinnerSize: 22
+    readonly property real spinnerStroke: 2.4
+
+    background: Rectangle { color: Theme.palette.background }
 
     Column {
         anchors.centerIn: parent
-        spacing: 28
+        spacing: splash.logoGap
         visible: splash.session.status !== SessionNotifier.Offline
 
         VelmoraLogo {
-            size: 88
+            size: splash.logoSize
             anchors.horizontalCenter: parent.horizontalCenter
         }
         Spinner {
-            width: 22
-            height: 22
-            strokeWidth: 2.4
-            color: splash.palette_.primary
+            width: splash.spinnerSize
+            height: splash.spinnerSize
+            strokeWidth: splash.spinnerStroke
+            color: Theme.palette.primary
             anchors.horizontalCenter: parent.horizontalCenter
             Accessible.name: "Загрузка"
         }
@@ -33,7 +40,7 @@ Page {
 
     ErrorState {
         anchors.centerIn: parent
-        width: Math.min(parent.width, 420)
+        width: Math.min(parent.width - 2 * Theme.units.spacingXl, Theme.units.contentWidth)
         visible: splash.session.status === SessionNotifier.Offline
         message: splash.session.message
         onRetry: splash.session.retryRestore()

@@ -1,37 +1,48 @@
 #include "route.h"
 
-#include <QHash>
+#include <QList>
+
+#include <algorithm>
+
+namespace {
+bool isDecimal(QStringView text)
+{
+    return !text.isEmpty() && text.size() <= 18
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Matches `path` against `pattern` segment by segment; a ":name" segment takes a decimal id.
+bool matches(QStringView pattern, QStringView path, qint64 *id)
+{
+    const auto want = pattern.split(u'/');
+    const auto have = path.split(u'/');
+    if (want.size() != have.size())
+        return false;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        if (want[i].startsWith(u':')) {
+            if (!isDecimal(have[i]))
+                return false;
+            *id = have[i].toLongLong();
+        } else if (want[i] != have[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
 
 Route Route::parse(const QString &path)
 {
-    static const QHash<QString, Page> fixed = {
-        {QStringLiteral("/"), Splash},
-        {QStringLiteral("/login"), Login},
-        {QStringLiteral("/register"), Register},
-        {QStringLiteral("/onboarding"), Onboarding},
-        {QStringLiteral("/settings"), Settings},
-        {QStringLiteral("/blocks"), Blocks},
-        {QStringLiteral("/verification"), Verification},
-        {QStringLiteral("/discover"), Discover},
-        {QStringLiteral("/likes"), Likes},
-        {QStringLiteral("/matches"), Matches},
-        {QStringLiteral("/profile"), Profile},
-    };
     Route route;
     route.path = path;
-    if (const auto it = fixed.constFind(path); it != fixed.cend()) {
-        route.page = *it;
+    if (!path.startsWith(u'/'))
         return route;
-    }
-    static const QString chat = QStringLiteral("/chat/");
-    if (path.startsWith(chat)) {
-        const QStringView id = QStringView(path).mid(chat.size());
-        const bool digits
-            = !id.isEmpty() && id.size() <= 18
-              && std::all_of(id.begin(), id.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (digits) {
-            route.page = Chat;
-            route.chatId = id.toLongLong();
+    for (const RouteSpec &spec : routeTable()) {
+        qint64 id = 0;
+        if (matches(spec.pattern, path, &id)) {
+            route.spec = &spec;
+            route.id = id;
+            break;
         }
     }
     return route;
@@ -39,60 +50,44 @@ Route Route::parse(const QString &path)
 
 std::optional<int> Route::tab() const
 {
-    switch (page) {
-    case Discover:
-        return 0;
-    case Likes:
-        return 1;
-    case Matches:
-        return 2;
-    case Profile:
-        return 3;
-    default:
+    if (spec->kind != RouteKind::Tab)
         return std::nullopt;
+    int index = 0;
+    for (const RouteSpec &entry : routeTable()) {
+        if (&entry == spec)
+            return index;
+        if (entry.kind == RouteKind::Tab)
+            ++index;
     }
+    return std::nullopt;
 }
 
-bool Route::isTopLevelBase() const
+int Route::tabCount()
 {
-    return page == Splash || page == Login || page == Register || page == Onboarding;
+    const auto table = routeTable();
+    return int(std::count_if(table.begin(), table.end(),
+                             [](const RouteSpec &r) { return r.kind == RouteKind::Tab; }));
 }
 
 QString Route::tabPath(int tab)
 {
-    static const char *const paths[] = {"/discover", "/likes", "/matches", "/profile"};
-    return QString::fromLatin1(paths[qBound(0, tab, 3)]);
+    int index = 0;
+    for (const RouteSpec &entry : routeTable()) {
+        if (entry.kind != RouteKind::Tab)
+            continue;
+        if (index++ == tab)
+            return entry.pattern.toString();
+    }
+    return {};
 }
 
-QString Route::title() const
+QString Route::entryPath(RouteAccess access)
 {
-    switch (page) {
-    case Splash:
-        return QStringLiteral("Вельмора");
-    case Login:
-        return QStringLiteral("Вход");
-    case Register:
-        return QStringLiteral("Создать анкету");
-    case Onboarding:
-        return QStringLiteral("Анкета");
-    case Chat:
-        return QStringLiteral("Чат");
-    case Settings:
-        return QStringLiteral("Настройки");
-    case Blocks:
-        return QStringLiteral("Заблокированные");
-    case Verification:
-        return QStringLiteral("Верификация");
-    case Discover:
-        return QStringLiteral("Знакомства");
-    case Likes:
-        return QStringLiteral("Симпатии");
-    case Matches:
-        return QStringLiteral("Чаты");
-    case Profile:
-        return QStringLiteral("Профиль");
-    case NotFound:
-        break;
+    if (access == RouteAccess::Member)
+        return tabPath(0);
+    for (const RouteSpec &entry : routeTable()) {
+        if (entry.access == access)
+            return entry.pattern.toString();
     }
-    return QStringLiteral("Страница не найдена");
+    return {};
 }

@@ -1,40 +1,30 @@
 #pragma once
 
+#include "route_table.h"
+
 #include <QString>
 
 #include <optional>
 
-// One location of the route table, read from its path.
+// One location, read from its path against the route table.
 struct Route
 {
-    enum Page {
-        Splash,       // "/"
-        Login,        // "/login"
-        Register,     // "/register"
-        Onboarding,   // "/onboarding"
-        Chat,         // "/chat/:id"
-        Settings,     // "/settings"
-        Blocks,       // "/blocks"
-        Verification, // "/verification"
-        Discover,     // "/discover", tab 1
-        Likes,        // "/likes", tab 2
-        Matches,      // "/matches", tab 3
-        Profile,      // "/profile", tab 4
-        NotFound,     // anything else, or "/chat/" with an id that is not a decimal integer
-    };
+    const RouteSpec *spec = &notFoundRoute();
+    QString path;  // as asked for
+    qint64 id = 0; // the ":id" parameter, where the pattern has one
 
-    Page page = NotFound;
-    QString path;      // as asked for
-    qint64 chatId = 0; // Chat only
-
-    // The table: a path with a query or fragment, trailing garbage, or an id out of range is
-    // not found.
+    // A path with a query or fragment, trailing garbage, or an id that is not a decimal
+    // integer of at most 18 digits is not found.
     static Route parse(const QString &path);
 
-    // The tab a shell route belongs to (0–3), or nothing for a top-level route.
+    QString name() const { return spec->name.toString(); }
+    bool isFound() const { return spec != &notFoundRoute(); }
+    // The shell tab a route belongs to (0-based), or nothing for a full-window route.
     std::optional<int> tab() const;
-    bool isTopLevelBase() const; // splash, sign-in, registration, onboarding
-    QString title() const;
+    QString title() const { return spec->title.toString(); }
 
+    static int tabCount();
     static QString tabPath(int tab);
+    // The path of the first route a session of this kind may be on.
+    static QString entryPath(RouteAccess access);
 };

@@ -1,43 +1,38 @@
 #include "router.h"
 
-#include "providers/session_notifier.h"
+#include "core/logging.h"
 
-#include <QDebug>
-
-Router::Router(SessionNotifier &session, QObject *parent)
+Router::Router(SessionReader session, QObject *parent)
     : QObject(parent)
-    , m_session(session)
+    , m_session(std::move(session))
 {
-    for (int i = 0; i < 4; ++i)
-        m_tabs[i] = QStringList{Route::tabPath(i)};
+    for (int i = 0; i < Route::tabCount(); ++i)
+        m_tabs.append(QStringList{Route::tabPath(i)});
     m_top = QStringList{shell};
-    connect(&m_session, &SessionNotifier::stateChanged, this, &Router::sessionChanged);
-    navigate(QStringLiteral("/discover"), true);
+    navigate(Route::tabPath(0), true);
 }
 
 std::optional<QString> Router::redirect(const SessionState &session, const Route &route)
 {
-    const auto to = [&route](const char *path) -> std::optional<QString> {
-        const QString target = QString::fromLatin1(path);
-        return route.path == target ? std::nullopt : std::optional<QString>(target);
+    const RouteAccess access = route.spec->access;
+    const auto to = [&route](RouteAccess target) -> std::optional<QString> {
+        const QString path = Route::entryPath(target);
+        return route.path == path ? std::nullopt : std::optional<QString>(path);
     };
     switch (session.kind) {
     case SessionState::Loading:
     case SessionState::Offline:
-        return to("/");
+        return to(RouteAccess::Splash);
     case SessionState::Guest:
-        if (route.page == Route::Login || route.page == Route::Register)
+        if (access == RouteAccess::Guest)
             return std::nullopt;
-        return to("/login");
+        return to(RouteAccess::Guest);
     case SessionState::Authenticated:
         break;
     }
-    if (session.me && session.me->profile.isOnboarded) {
-        const bool entry = route.page == Route::Splash || route.page == Route::Login
-                           || route.page == Route::Register || route.page == Route::Onboarding;
-        return entry ? to("/discover") : std::nullopt;
-    }
-    return to("/onboarding");
+    if (session.isOnboarded())
+        return access == RouteAccess::Member ? std::nullopt : to(RouteAccess::Member);
+    return to(RouteAccess::Onboarding);
 }
 
 QString Router::location() const
@@ -51,24 +46,33 @@ QStringList Router::stack(int id) const
 {
     if (id == topLevel)
         return m_top;
-    return id >= 0 && id < 4 ? m_tabs[id] : QStringList();
+    return id >= 0 && id < m_tabs.size() ? m_tabs[id] : QStringList();
 }
 
-QVariantMap Router::describe(const QString &path) const
+QUrl Router::screenFor(const QString &path) const
 {
-    if (path == shell)
-        return {{QStringLiteral("page"), QStringLiteral("shell")}};
-    static const char *const names[]
-        = {"splash",       "login",    "register", "onboarding", "chat",    "settings", "blocks",
-           "verification", "discover", "likes",    "matches",    "profile", "notFound"};
-    const Route route = Route::parse(path);
-    return {{QStringLiteral("page"), QString::fromLatin1(names[route.page])},
-            {QStringLiteral("title"), route.title()},
-            {QStringLiteral("chatId"), route.chatId},
-            {QStringLiteral("tab"), route.tab().value_or(-1)}};
+    // The compiled module keeps its QML files under its URI path.
+    const QString file = path == shell ? QStringLiteral("features/shell/HomeShell.qml")
+                                       : Route::parse(path).spec->screen.toString();
+    return QUrl(QStringLiteral("qrc:/Velmora/") + file);
 }
 
-void Router::push(const QString &path)
+QVariantList Router::tabs() const
+{
+    QVariantList tabs;
+    for (const RouteSpec &spec : routeTable()) {
+        if (spec.kind != RouteKind::Tab)
+            continue;
+        tabs.append(QVariantMap{{QStringLiteral("name"), spec.name.toString()},
+                                {QStringLiteral("path"), spec.pattern.toString()},
+                                {QStringLiteral("title"), spec.title.toString()},
+                                {QStringLiteral("icon"), spec.icon.toString()},
+                                {QStringLiteral("selectedIcon"), spec.selectedIcon.toString()}});
+    }
+    return tabs;
+}
+
+void Router::open(const QString &path)
 {
     navigate(path, false);
 }
@@ -80,13 +84,14 @@ void Router::go(const QString &path)
 
 void Router::navigate(const QString &path, bool replace)
 {
+    const SessionState session = m_session();
     Route route = Route::parse(path);
-    if (const auto target = redirect(m_session.state(), route)) {
+    if (const auto target = redirect(session, route)) {
         // A redirect replaces the screens; the rules never send a redirect on to another.
         route = Route::parse(*target);
         replace = true;
-        if (const auto again = redirect(m_session.state(), route)) {
-            qWarning().noquote() << "Маршрут не открыт: " << path;
+        if (redirect(session, route)) {
+            qCWarning(lcRouter).noquote() << "Маршрут не открыт: " << path;
             return;
         }
     }
@@ -95,7 +100,7 @@ void Router::navigate(const QString &path, bool replace)
 
 void Router::show(const Route &route, bool replace)
 {
-    if (route.isTopLevelBase()) {
+    if (route.spec->kind == RouteKind::Base) {
         setTop({route.path});
     } else if (const auto tab = route.tab()) {
         // A shell route shows its tab, with whatever that tab had open.
@@ -108,7 +113,7 @@ void Router::show(const Route &route, bool replace)
         setTop({shell, route.path});
     } else {
         m_top.append(route.path);
-        emit pushed(topLevel, route.path);
+        emit opened(topLevel, route.path);
         emit navigated();
     }
 }
@@ -120,35 +125,35 @@ void Router::setTop(const QStringList &paths)
     const QStringList old = m_top;
     m_top = paths;
     if (old.size() > paths.size() && old.mid(0, paths.size()) == paths)
-        emit popped(topLevel, int(paths.size()));
+        emit closed(topLevel, int(paths.size()));
     else if (paths.size() == old.size() + 1 && paths.mid(0, old.size()) == old)
-        emit pushed(topLevel, paths.last());
+        emit opened(topLevel, paths.last());
     else
         emit reset(topLevel, paths);
     emit navigated();
 }
 
-void Router::pop()
+void Router::back()
 {
     if (m_top.size() > 1) {
         m_top.removeLast();
-        emit popped(topLevel, int(m_top.size()));
+        emit closed(topLevel, int(m_top.size()));
         emit navigated();
     } else if (m_top.first() == shell && m_tabs[m_tab].size() > 1) {
         m_tabs[m_tab].removeLast();
-        emit popped(m_tab, int(m_tabs[m_tab].size()));
+        emit closed(m_tab, int(m_tabs[m_tab].size()));
         emit navigated();
     }
 }
 
 void Router::selectTab(int tab)
 {
-    if (tab < 0 || tab > 3)
+    if (tab < 0 || tab >= m_tabs.size())
         return;
     if (tab == m_tab) {
         if (m_tabs[tab].size() > 1) {
             m_tabs[tab] = m_tabs[tab].mid(0, 1);
-            emit popped(tab, 1);
+            emit closed(tab, 1);
             emit navigated();
         }
         return;
@@ -160,6 +165,6 @@ void Router::selectTab(int tab)
 void Router::sessionChanged()
 {
     const Route here = Route::parse(location());
-    if (const auto target = redirect(m_session.state(), here))
+    if (const auto target = redirect(m_session(), here))
         show(Route::parse(*target), true);
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // The main call to action: brand gradient, white bold label. While busy a spinner replaces
@@ -35,12 +35,12 @@ Item {
 
     BrandFill {
         anchors.fill: parent
-        radius: 14
+        radius: Theme.units.radiusButton
     }
     // Pressed and hovered feedback over the gradient.
     Rectangle {
         anchors.fill: parent
-        radius: 14
+        radius: Theme.units.radiusButton
         color: "white"
         opacity: root.busy ? 0 : (root.pressed ? 0.18 : (mouse.containsMouse ? 0.08 : 0))
     }
@@ -48,10 +48,10 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.margins: -3
-        radius: 17
+        radius: Theme.units.radiusButton + 3
         color: "transparent"
         border.width: 2
-        border.color: Scope.theme.palette.primary
+        border.color: Theme.palette.primary
         visible: root.activeFocus
     }
 
@@ -63,7 +63,7 @@ Item {
         visible: !root.busy
         text: root.text
         color: "white"
-        font.pixelSize: 16
+        font.pixelSize: Theme.units.fontBodyLarge
         font.bold: true
         elide: Text.ElideRight
         Accessible.ignored: true

@@ -1,58 +1,23 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
-// A yes/no question. `finished(true)` only for the confirm button; "Отмена", Escape and a
+// A yes/no question. The answer is true only for the confirm button; "Отмена", Escape and a
 // click outside all give false.
-Dialog {
+ModalDialog {
     id: root
 
     property string message
     property string confirmLabel: "Да"
     property bool destructive: false
 
-    signal finished(bool confirmed)
-
-    property bool _confirmed: false
-    readonly property var _palette: Scope.theme.palette
-
-    function ask() {
-        _confirmed = false;
-        open();
-    }
-
-    parent: Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(400, parent ? parent.width - 48 : 400)
-    padding: 24
-    topPadding: 16
-    bottomPadding: 8
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    background: Rectangle {
-        radius: 28
-        color: root._palette.surface
-    }
-    header: Label {
-        text: root.title
-        visible: text.length > 0
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 24
-        font.pixelSize: 20
-        font.bold: true
-        color: root._palette.onSurface
-        // One line: wrapping or eliding here would make the dialog's height depend on itself.
-        clip: true
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
-    }
+    dismissedAnswer: false
+    topPadding: Theme.units.spacingL
+    bottomPadding: Theme.units.spacingS
     // A destructive question starts on the safe answer, whatever was focused last time.
     onOpened: (destructive ? cancelButton : confirmButton).forceActiveFocus(Qt.PopupFocusReason)
-    onClosed: finished(_confirmed)
 
     // Sized from the dialog's width, not the other way round.
     contentWidth: availableWidth
@@ -62,25 +27,26 @@ Dialog {
         id: body
         width: root.availableWidth
         text: root.message
+        textFormat: Text.PlainText
         wrapMode: Text.WordWrap
-        color: root._palette.onSurfaceVariant
-        font.pixelSize: 14
+        color: Theme.palette.onSurfaceVariant
+        font.pixelSize: Theme.units.fontBody
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
 
     footer: Item {
-        implicitHeight: buttons.implicitHeight + 24
+        implicitHeight: buttons.implicitHeight + Theme.units.spacingXl
 
         // Two equal buttons across the dialog: the safe answer left, the confirmation right.
         RowLayout {
             id: buttons
             anchors.fill: parent
-            anchors.leftMargin: 24
-            anchors.rightMargin: 24
-            anchors.topMargin: 8
-            anchors.bottomMargin: 16
-            spacing: 12
+            anchors.leftMargin: Theme.units.spacingXl
+            anchors.rightMargin: Theme.units.spacingXl
+            anchors.topMargin: Theme.units.spacingS
+            anchors.bottomMargin: Theme.units.spacingL
+            spacing: Theme.units.spacingM
 
             Button {
                 id: cancelButton
@@ -93,19 +59,19 @@ Dialog {
                 contentItem: Text {
                     text: cancelButton.text
                     font: cancelButton.font
-                    color: root._palette.primary
+                    color: Theme.palette.primary
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
                 background: Rectangle {
                     implicitHeight: 40
                     radius: 20
-                    color: cancelButton.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16) : "transparent"
+                    color: cancelButton.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
+                         : cancelButton.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
                     border.width: cancelButton.visualFocus ? 2 : 1
-                    border.color: cancelButton.visualFocus ? root._palette.primary
-                                                           : root._palette.outline
+                    border.color: cancelButton.visualFocus ? Theme.palette.primary : Theme.palette.outline
                 }
-                onClicked: root.close()
+                onClicked: root.answer(false)
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
             }
@@ -119,7 +85,7 @@ Dialog {
                 contentItem: Text {
                     text: confirmButton.text
                     font: confirmButton.font
-                    color: root.destructive ? root._palette.onError : root._palette.onPrimary
+                    color: root.destructive ? Theme.palette.onError : Theme.palette.onPrimary
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
@@ -127,9 +93,9 @@ Dialog {
                 background: Rectangle {
                     implicitHeight: 40
                     radius: 20
-                    color: root.destructive ? root._palette.error : root._palette.primary
+                    color: root.destructive ? Theme.palette.error : Theme.palette.primary
                     border.width: confirmButton.visualFocus ? 2 : 0
-                    border.color: root._palette.onSurface
+                    border.color: Theme.palette.onSurface
                     Rectangle {
                         anchors.fill: parent
                         radius: parent.radius
@@ -137,10 +103,7 @@ Dialog {
                         opacity: confirmButton.down ? 0.16 : (confirmButton.hovered ? 0.08 : 0)
                     }
                 }
-                onClicked: {
-                    root._confirmed = true;
-                    root.close();
-                }
+                onClicked: root.answer(true)
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
             }

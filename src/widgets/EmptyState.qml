@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // A centred block for an empty list: icon in a tinted circle, title, message, optional action.
@@ -11,8 +11,6 @@ Item {
     property string title
     property string message
     property Component action: null
-
-    readonly property var _palette: Scope.theme.palette
 
     implicitWidth: column.implicitWidth + 64
     implicitHeight: column.implicitHeight + 64
@@ -28,20 +26,20 @@ Item {
             implicitWidth: 80
             implicitHeight: 80
             radius: 40
-            color: Qt.rgba(root._palette.primary.r, root._palette.primary.g, root._palette.primary.b, 0.12)
+            color: Qt.rgba(Theme.palette.primary.r, Theme.palette.primary.g, Theme.palette.primary.b, 0.12)
             Icon {
                 anchors.centerIn: parent
                 name: root.iconName
                 size: 40
-                color: root._palette.primary
+                color: Theme.palette.primary
             }
         }
         Text {
             Layout.topMargin: 20
             Layout.fillWidth: true
             text: root.title
-            color: root._palette.onSurface
-            font.pixelSize: 16
+            color: Theme.palette.onSurface
+            font.pixelSize: Theme.units.fontBodyLarge
             font.bold: true
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
@@ -55,8 +53,8 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             visible: text.length > 0
             text: root.message
-            color: root._palette.onSurfaceVariant
-            font.pixelSize: 14
+            color: Theme.palette.onSurfaceVariant
+            font.pixelSize: Theme.units.fontBody
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             Accessible.role: Accessible.StaticText

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // What a list or screen shows when it could not load, with a way to try again.
@@ -16,6 +16,7 @@ EmptyState {
             id: retryButton
             objectName: "retryButton"
             text: "Повторить"
+            font.capitalization: Font.MixedCase
             leftPadding: 24
             rightPadding: 24
             Accessible.name: text
@@ -24,20 +25,20 @@ EmptyState {
             contentItem: Text {
                 text: retryButton.text
                 font: retryButton.font
-                color: Scope.theme.palette.onSecondaryContainer
+                color: Theme.palette.onSecondaryContainer
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
                 implicitHeight: 40
-                radius: 20
-                color: Scope.theme.palette.secondaryContainer
+                radius: height / 2
+                color: Theme.palette.secondaryContainer
                 border.width: retryButton.visualFocus ? 2 : 0
-                border.color: Scope.theme.palette.primary
+                border.color: Theme.palette.primary
                 Rectangle {
                     anchors.fill: parent
                     radius: parent.radius
-                    color: Scope.theme.palette.onSecondaryContainer
+                    color: Theme.palette.onSecondaryContainer
                     opacity: retryButton.down ? 0.12 : (retryButton.hovered ? 0.08 : 0)
                 }
             }

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // A Material icon by its ligature name, e.g. "favorite" or "favorite_border".
@@ -12,7 +12,7 @@ Text {
     width: size
     height: size
     text: name
-    color: Scope.theme.palette.onSurface
+    color: Theme.palette.onSurface
     font.family: IconFont.family
     font.pixelSize: size
     horizontalAlignment: Text.AlignHCenter

@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // Underlined link text that opens a page of the service site (e.g. "/terms").
@@ -12,8 +12,8 @@ Text {
         Links.openSite(root.path);
     }
 
-    color: Scope.theme.palette.primary
-    font.pixelSize: 12
+    color: Theme.palette.primary
+    font.pixelSize: Theme.units.fontCaption
     font.weight: Font.DemiBold
     font.underline: true
     activeFocusOnTab: true

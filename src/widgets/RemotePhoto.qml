@@ -1,5 +1,5 @@
 import QtQuick
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // A network photo through the engine's image cache, over a placeholder: a person icon when
@@ -13,7 +13,7 @@ Rectangle {
     readonly property string placeholderIcon: url.length === 0 ? "person"
                                             : image.status === Image.Error ? "broken_image" : ""
 
-    color: Scope.theme.palette.surfaceVariant
+    color: Theme.palette.surfaceVariant
     clip: true
 
     Image {
@@ -34,6 +34,6 @@ Rectangle {
         visible: root.placeholderIcon.length > 0
         name: root.placeholderIcon
         size: 48
-        color: Scope.theme.palette.onSurfaceVariant
+        color: Theme.palette.onSurfaceVariant
     }
 }

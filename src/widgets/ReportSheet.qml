@@ -1,92 +1,44 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
-// The bottom sheet that asks why a profile is reported. `finished` gives null when the sheet
-// was dismissed, else {reason, description}; the description is trimmed and left out when
-// empty. The options come from the scope and may still be loading or have failed.
-Popup {
+// The bottom sheet that asks why a profile is reported. The answer is {reason, description};
+// the description is trimmed and left out when empty; dismissing gives nothing. `options` is
+// the holder of the service's options (its value has `reportReasons`); it may still be
+// loading or have failed.
+ModalSheet {
     id: root
 
-    signal finished(var result)
-
+    property var options: null
     readonly property int maxDescription: 500
-    readonly property alias options: reportOptions
-    readonly property var _palette: Scope.theme.palette
-    property var _reason: null
+    readonly property bool _loading: !options || options.loading
+    readonly property bool _failed: !!options && !options.loading && options.hasError
+    readonly property var _reasons: options && options.data ? options.data.reportReasons : []
 
-    function ask() {
-        _reason = null;
-        description.text = "";
-        // The options are read only once a report is asked for.
-        reportOptions.scope = Scope;
-        open();
-    }
     function _choose(value) {
-        _reason = value;
-        close();
-    }
-
-    parent: Overlay.overlay
-    x: 0
-    y: parent ? parent.height - height : 0
-    width: parent ? parent.width : 480
-    height: Math.min(implicitHeight, parent ? parent.height : implicitHeight)
-    modal: true
-    focus: true
-    padding: 0
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-    onClosed: {
         const trimmed = description.text.trim();
-        description.text = "";
-        if (_reason === null) {
-            finished(null);
-            return;
-        }
-        const result = { reason: _reason };
+        const result = { reason: value };
         if (trimmed.length > 0)
             result.description = trimmed;
-        _reason = null;
-        finished(result);
+        answer(result);
     }
 
-    ReportOptions {
-        id: reportOptions
-    }
-
-    background: Rectangle {
-        color: root._palette.surface
-        radius: 28
-        // Square off the bottom corners: the sheet sits on the window's edge.
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: parent.radius
-            color: parent.color
-        }
-    }
-
-    enter: Transition {
-        NumberAnimation { property: "y"; from: root.parent ? root.parent.height : 0; duration: 200; easing.type: Easing.OutCubic }
-    }
-    exit: Transition {
-        NumberAnimation { property: "y"; to: root.parent ? root.parent.height : 0; duration: 150; easing.type: Easing.InCubic }
-    }
+    // Every report starts empty.
+    onAboutToShow: description.text = ""
+    onClosed: description.text = ""
 
     contentItem: Item {
         implicitWidth: 480
-        implicitHeight: reportOptions.loading ? spinner.height + 80
-                      : reportOptions.hasError ? errorState.implicitHeight + 40
+        implicitHeight: root._loading ? spinner.height + 80
+                      : root._failed ? errorState.implicitHeight + 40
                       : list.contentHeight + 16
 
         BusyIndicator {
             id: spinner
             anchors.centerIn: parent
-            visible: reportOptions.loading
+            visible: root._loading
             running: visible
         }
 
@@ -94,9 +46,9 @@ Popup {
             id: errorState
             anchors.fill: parent
             anchors.margins: 20
-            visible: !reportOptions.loading && reportOptions.hasError
-            message: reportOptions.errorMessage
-            onRetry: reportOptions.retry()
+            visible: !root._loading && root._failed
+            message: root.options ? root.options.errorMessage : ""
+            onRetry: root.options.retry()
         }
 
         Flickable {
@@ -104,7 +56,7 @@ Popup {
             anchors.fill: parent
             anchors.topMargin: 8
             anchors.bottomMargin: 8
-            visible: !reportOptions.loading && !reportOptions.hasError
+            visible: !root._loading && !root._failed
             contentHeight: column.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -122,22 +74,22 @@ Popup {
                     implicitWidth: 32
                     implicitHeight: 4
                     radius: 2
-                    color: root._palette.outlineVariant
+                    color: Theme.palette.outlineVariant
                 }
                 Label {
                     Layout.fillWidth: true
                     Layout.topMargin: 16
                     Layout.bottomMargin: 8
                     text: "Что не так с анкетой?"
-                    font.pixelSize: 18
-                    font.bold: true
-                    color: root._palette.onSurface
+                    font.pixelSize: Theme.units.fontTitle
+                    font.weight: Theme.units.weightBold
+                    color: Theme.palette.onSurface
                     horizontalAlignment: Text.AlignHCenter
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
                 Repeater {
-                    model: reportOptions.reasons
+                    model: root._reasons
                     delegate: ItemDelegate {
                         required property var modelData
                         objectName: "reportReason_" + modelData.value
@@ -160,8 +112,8 @@ Popup {
                     Layout.rightMargin: 24
                     Layout.topMargin: 12
                     text: "Что произошло (необязательно)"
-                    font.pixelSize: 13
-                    color: root._palette.onSurfaceVariant
+                    font.pixelSize: Theme.units.fontLabel
+                    color: Theme.palette.onSurfaceVariant
                 }
                 Rectangle {
                     Layout.fillWidth: true
@@ -172,11 +124,11 @@ Popup {
                     implicitHeight: Math.min(description.implicitHeight,
                                              description.topPadding + description.bottomPadding
                                              + 3 * fontMetrics.lineSpacing) + 2
-                    radius: 14
-                    color: root._palette.fieldFill
+                    radius: Theme.units.radiusField
+                    color: Theme.palette.fieldFill
                     border.width: description.activeFocus ? 2 : 1
-                    border.color: description.activeFocus ? root._palette.primary
-                                                          : root._palette.outlineVariant
+                    border.color: description.activeFocus ? Theme.palette.primary
+                                                          : Theme.palette.outlineVariant
 
                     FontMetrics {
                         id: fontMetrics
@@ -194,12 +146,12 @@ Popup {
                             objectName: "reportDescription"
                             placeholderText: "Опишите, что случилось — так нам проще разобраться"
                             wrapMode: TextEdit.Wrap
-                            font.pixelSize: 15
+                            font.pixelSize: Theme.units.fontBody + 1
                             leftPadding: 12
                             rightPadding: 12
                             topPadding: 10
                             bottomPadding: 10
-                            color: root._palette.onSurface
+                            color: Theme.palette.onSurface
                             background: null
                             Accessible.name: "Что произошло (необязательно)"
                             Accessible.description: placeholderText
@@ -224,8 +176,8 @@ Popup {
                     Layout.bottomMargin: 16
                     horizontalAlignment: Text.AlignRight
                     text: description.length + "/" + root.maxDescription
-                    font.pixelSize: 12
-                    color: root._palette.onSurfaceVariant
+                    font.pixelSize: Theme.units.fontCaption
+                    color: Theme.palette.onSurfaceVariant
                     Accessible.name: "Символов: " + text
                 }
             }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // Shows the toasts asked for through `Toasts`: one floating bar at the bottom. A new toast
@@ -57,7 +57,6 @@ Item {
 
         property string shownMessage
         property bool shownError: false
-        readonly property var palette_: Scope.theme.palette
 
         visible: shownMessage.length > 0
         modal: false
@@ -74,14 +73,14 @@ Item {
         exit: null
 
         background: Rectangle {
-            radius: 12
-            color: bar.shownError ? bar.palette_.error : bar.palette_.inverseSurface
+            radius: Theme.units.radiusToast
+            color: bar.shownError ? Theme.palette.error : Theme.palette.inverseSurface
         }
         contentItem: Text {
             id: label
             text: bar.shownMessage
-            color: bar.shownError ? bar.palette_.onError : bar.palette_.onInverseSurface
-            font.pixelSize: 14
+            color: bar.shownError ? Theme.palette.onError : Theme.palette.onInverseSurface
+            font.pixelSize: Theme.units.fontBody
             wrapMode: Text.WordWrap
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text

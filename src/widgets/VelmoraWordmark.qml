@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // The emblem above the product name and a subtitle, centred.
@@ -21,8 +21,8 @@ ColumnLayout {
         Layout.topMargin: 14
         Layout.alignment: Qt.AlignHCenter
         text: "Вельмора"
-        color: Scope.theme.palette.onSurface
-        font.pixelSize: 24
+        color: Theme.palette.onSurface
+        font.pixelSize: Theme.units.fontTitleLarge + 2
         font.weight: Font.ExtraBold
         font.letterSpacing: -0.4
         Accessible.role: Accessible.Heading
@@ -33,8 +33,8 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: root.subtitle.length > 0
         text: root.subtitle
-        color: Scope.theme.palette.onSurfaceVariant
-        font.pixelSize: 14
+        color: Theme.palette.onSurfaceVariant
+        font.pixelSize: Theme.units.fontBody
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         Accessible.role: Accessible.StaticText

@@ -1,4 +1,5 @@
 #include "icon_font.h"
+#include "core/logging.h"
 
 #include <QDebug>
 #include <QFontDatabase>
@@ -10,7 +11,7 @@ QString loadIconFont()
         const int id = QFontDatabase::addApplicationFont(file);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
-            qDebug().noquote() << QStringLiteral("Шрифт значков не загружен: ") + file;
+            qCDebug(lcUi).noquote() << QStringLiteral("Шрифт значков не загружен: ") + file;
             return QStringLiteral("Material Icons");
         }
         return families.constFirst();

@@ -1,4 +1,5 @@
 #include "links.h"
+#include "core/logging.h"
 
 #include "core/env.h"
 #include "toasts.h"
@@ -60,7 +61,7 @@ bool Links::openSite(const QString &path)
 {
     const QUrl address = siteAddress(path);
     if (!address.isValid()) {
-        qDebug().noquote() << QStringLiteral("Ссылка отклонена: ") + path;
+        qCDebug(lcUi).noquote() << QStringLiteral("Ссылка отклонена: ") + path;
         return false;
     }
     if (m_opener(address))

@@ -1,6 +1,6 @@
+#include "app/app_scope.h"
 #include "core/push.h"
 #include "core/secure_store.h"
-#include "providers/app_scope.h"
 #include "providers/session_notifier.h"
 #include "providers/theme_notifier.h"
 #include "router/router.h"
@@ -21,6 +21,7 @@
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
 
 // The client as the program builds it, against the local service with its demo data.
 class TestEndToEnd : public QObject
@@ -185,21 +186,21 @@ private slots:
         QVERIFY(shell);
         QObject *badges = shell->findChild<QObject *>("shellBadges");
         QVERIFY(badges);
-        QTRY_VERIFY_WITH_TIMEOUT(badges->property("likes").toInt() > 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(badges->property("chats").toInt() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(badges->property("likesCount").toInt() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(badges->property("unreadCount").toInt() > 0, 10000);
         shoot("shell-light");
 
-        router()->push("/chat/abc"); // not in the table
+        router()->open("/chat/abc"); // not in the table
         QTRY_VERIFY(find("notFoundPage"));
         shoot("not-found");
-        router()->pop();
+        router()->back();
         router()->selectTab(2);
         QCOMPARE(router()->location(), QStringLiteral("/matches"));
         m_scope->themeProvider()->selectMode(ThemeNotifier::Dark);
         shoot("shell-dark");
 
         // Signing out from above the shell goes back to sign-in.
-        router()->push("/settings");
+        router()->open("/settings");
         awaitTask(m_scope->sessionProvider()->logout());
         QCOMPARE(router()->location(), QStringLiteral("/login"));
     }

@@ -9,8 +9,21 @@ Item {
     width: 600
     height: 900
 
-    Component { id: loginScreen; LoginScreen { anchors.fill: parent } }
-    Component { id: registerScreen; RegisterScreen { anchors.fill: parent } }
+    // Each screen gets a context over the test's scope of fakes, as a route page would give it.
+    Component {
+        id: loginScreen
+        LoginScreen {
+            anchors.fill: parent
+            context: ScreenContext { scope: testSupport.scope; path: "/login" }
+        }
+    }
+    Component {
+        id: registerScreen
+        RegisterScreen {
+            anchors.fill: parent
+            context: ScreenContext { scope: testSupport.scope; path: "/register" }
+        }
+    }
 
     TestCase {
         name: "AuthScreens"

@@ -1,9 +1,11 @@
 // Qt Quick Tests of the shared controls and screens, offscreen, against a scope of fakes: the
-// secure store in memory and the service played by a peer on 127.0.0.1.
+// secure store in memory and the service played by a peer on 127.0.0.1. Screens get that scope
+// through a context the test makes, never through the run's global scope.
+#include "app/app_scope.h"
 #include "core/secure_store.h"
 #include "models/options.h"
-#include "providers/app_scope.h"
 #include "providers/async_value.h"
+#include "router/router.h"
 #include "support/http_peer.h"
 #include "widgets/image_cache.h"
 
@@ -18,12 +20,15 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
 
 // What the QML tests may change in the fake service, as the context property `testSupport`.
 class TestSupport : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(AppScope *scope READ scope CONSTANT)
+
 public:
     TestSupport(HttpPeer &peer, AppScope &scope)
         : m_peer(peer)
@@ -41,6 +46,27 @@ public:
                       ok ? HttpPeer::Answer(200, body)
                          : HttpPeer::Answer(500, R"({"message":"Сервер недоступен"})"));
     }
+    AppScope *scope() const { return &m_scope; }
+
+    // GET /likes answers with `count` people (ids 1…count) and a total of `total`.
+    Q_INVOKABLE void serveLikes(int count, int total)
+    {
+        QByteArray people;
+        for (int i = 1; i <= count; ++i) {
+            if (i > 1)
+                people += ',';
+            people += QStringLiteral(R"({"id":%1,"name":"Человек %1","age":%2,"photos":[]})")
+                          .arg(i)
+                          .arg(20 + i)
+                          .toUtf8();
+        }
+        m_peer.answer("GET", "/api/v1/likes",
+                      HttpPeer::Answer(200, "{\"data\":[" + people + "],\"meta\":{\"total\":"
+                                                + QByteArray::number(total) + "}}"));
+    }
+    // Opens `path` on the scope's router (the screens under test follow it).
+    Q_INVOKABLE void go(const QString &path) { m_scope.routerProvider()->go(path); }
+
     // Forgets the options read so far, so the next sheet starts from loading.
     Q_INVOKABLE void reloadOptions() { m_scope.optionsProvider()->reload(); }
     // The address of a photo on the peer: a small PNG, or a 404 when `ok` is false.
@@ -95,7 +121,6 @@ private:
         overrides.secureStore = std::make_unique<MemoryStore>();
         overrides.apiBaseUrl = m_peer->baseUrl() + QStringLiteral("/api/v1");
         m_scope = std::make_unique<AppScope>(std::move(overrides));
-        AppScope::setQmlInstance(m_scope.get());
         m_support = std::make_unique<TestSupport>(*m_peer, *m_scope);
         m_support->serveOptions(true);
     }

@@ -7,7 +7,7 @@ Item {
     width: 640
     height: 720
 
-    ReportSheet { id: sheet }
+    ReportSheet { id: sheet; options: testSupport.scope.options }
     SignalSpy {
         id: finished
         target: sheet

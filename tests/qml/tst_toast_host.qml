@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Velmora
 import Velmora.Widgets
+import Velmora.Core
 
 Item {
     id: root
@@ -29,7 +30,7 @@ Item {
             tryCompare(host, "message", "Первый");
             compare(host.error, false);
             compare(findChild(host, "toastBar").background.color,
-                    Scope.theme.palette.inverseSurface);
+                    Theme.palette.inverseSurface);
 
             const started = Date.now();
             Toasts.show("Второй", true);
@@ -40,7 +41,7 @@ Item {
             const bar = findChild(host, "toastBar");
             verify(bar.visible);
             verify(bar.y > host.height / 2 && bar.y + bar.height <= host.height);
-            compare(bar.background.color, Scope.theme.palette.error);
+            compare(bar.background.color, Theme.palette.error);
             // The first never comes back.
             wait(300);
             compare(host.message, "Второй");

@@ -46,11 +46,15 @@ private slots:
             throw JsonReadError("Deck", "data", "not a list");
             co_return 0;
         });
+        // An unreadable answer reads as a Russian sentence; its detail goes to the log only.
+        if (!apiFailure)
+            QTest::ignoreMessage(QtWarningMsg, "Ответ сервера не прочитан: Deck.data: not a list");
         spin(600);
         QCOMPARE(count, calls);
         QVERIFY(value.hasError());
-        QCOMPARE(value.errorMessage(), apiFailure ? QStringLiteral("Нет связи")
-                                                  : QStringLiteral("Deck.data: not a list"));
+        QCOMPARE(value.errorMessage(), apiFailure
+                                           ? QStringLiteral("Нет связи")
+                                           : QStringLiteral("Не удалось прочитать ответ сервера."));
     }
 
     void retrySucceedsLater()

@@ -7,6 +7,7 @@
 
 #include "support/await.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,7 +39,13 @@ struct Fixture
     AuthRepository auth{api};
     Push push{std::make_unique<UnavailablePushBackend>()};
     SessionNotifier session{auth, tokens, push};
-    Router router{session};
+    Router router{[this] { return session.state(); }};
+
+    Fixture()
+    {
+        QObject::connect(&session, &SessionNotifier::stateChanged, &router,
+                         &Router::sessionChanged);
+    }
 };
 } // namespace
 
@@ -51,28 +58,69 @@ private slots:
     void parse_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("page");
-        QTest::addColumn<qint64>("chatId");
-        QTest::newRow("chat") << "/chat/17" << int(Route::Chat) << qint64(17);
-        QTest::newRow("chat leading zero") << "/chat/007" << int(Route::Chat) << qint64(7);
-        QTest::newRow("chat letters") << "/chat/abc" << int(Route::NotFound) << qint64(0);
-        QTest::newRow("chat negative") << "/chat/-3" << int(Route::NotFound) << qint64(0);
-        QTest::newRow("chat empty") << "/chat/" << int(Route::NotFound) << qint64(0);
-        QTest::newRow("chat huge")
-            << "/chat/99999999999999999999" << int(Route::NotFound) << qint64(0);
-        QTest::newRow("chat with more") << "/chat/5/x" << int(Route::NotFound) << qint64(0);
-        QTest::newRow("unknown") << "/nowhere" << int(Route::NotFound) << qint64(0);
-        QTest::newRow("empty") << "" << int(Route::NotFound) << qint64(0);
-        QTest::newRow("likes") << "/likes" << int(Route::Likes) << qint64(0);
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("chat") << "/chat/17"
+                              << "chat" << qint64(17);
+        QTest::newRow("chat leading zero") << "/chat/007"
+                                           << "chat" << qint64(7);
+        QTest::newRow("chat letters") << "/chat/abc"
+                                      << "notFound" << qint64(0);
+        QTest::newRow("chat negative") << "/chat/-3"
+                                       << "notFound" << qint64(0);
+        QTest::newRow("chat empty") << "/chat/"
+                                    << "notFound" << qint64(0);
+        QTest::newRow("chat huge") << "/chat/99999999999999999999"
+                                   << "notFound" << qint64(0);
+        QTest::newRow("chat with more") << "/chat/5/x"
+                                        << "notFound" << qint64(0);
+        QTest::newRow("chat with query") << "/chat/5?x=1"
+                                         << "notFound" << qint64(0);
+        QTest::newRow("unknown") << "/nowhere"
+                                 << "notFound" << qint64(0);
+        QTest::newRow("empty") << ""
+                               << "notFound" << qint64(0);
+        QTest::newRow("no slash") << "likes"
+                                  << "notFound" << qint64(0);
+        QTest::newRow("trailing slash") << "/likes/"
+                                        << "notFound" << qint64(0);
+        QTest::newRow("root") << "/"
+                              << "splash" << qint64(0);
+        QTest::newRow("likes") << "/likes"
+                               << "likes" << qint64(0);
+        QTest::newRow("matches") << "/matches"
+                                 << "matchups" << qint64(0);
     }
     void parse()
     {
         QFETCH(QString, path);
-        QFETCH(int, page);
-        QFETCH(qint64, chatId);
+        QFETCH(QString, name);
+        QFETCH(qint64, id);
         const Route route = Route::parse(path);
-        QCOMPARE(int(route.page), page);
-        QCOMPARE(route.chatId, chatId);
+        QCOMPARE(route.name(), name);
+        QCOMPARE(route.id, id);
+    }
+
+    // What the shell and the redirect read off the table.
+    void tableDerivedFacts()
+    {
+        QCOMPARE(Route::tabCount(), 4);
+        const QStringList tabs{"/discover", "/likes", "/matches", "/profile"};
+        for (int i = 0; i < tabs.size(); ++i) {
+            QCOMPARE(Route::tabPath(i), tabs[i]);
+            QCOMPARE(Route::parse(tabs[i]).tab(), std::optional<int>(i));
+        }
+        QCOMPARE(Route::parse("/chat/1").tab(), std::nullopt);
+        QCOMPARE(Route::parse("/matches").title(), QStringLiteral("Чаты"));
+        QCOMPARE(Route::entryPath(RouteAccess::Splash), QStringLiteral("/"));
+        QCOMPARE(Route::entryPath(RouteAccess::Guest), QStringLiteral("/login"));
+        QCOMPARE(Route::entryPath(RouteAccess::Onboarding), QStringLiteral("/onboarding"));
+        QCOMPARE(Route::entryPath(RouteAccess::Member), QStringLiteral("/discover"));
+        // Every name is unique: views and tests find routes by it.
+        QSet<QString> names;
+        for (const RouteSpec &spec : routeTable())
+            names.insert(spec.name.toString());
+        QCOMPARE(names.size(), qsizetype(routeTable().size()));
     }
 
     void redirect_data()
@@ -133,13 +181,13 @@ private slots:
         QTRY_COMPARE(f.router.location(), QStringLiteral("/login"));
         f.router.go("/register");
         QCOMPARE(f.router.location(), QStringLiteral("/register"));
-        f.router.push("/settings");
+        f.router.open("/settings");
         QCOMPARE(f.router.location(), QStringLiteral("/login"));
 
         // A user who is not onboarded is kept on onboarding.
         f.session.apply(user(false));
         QCOMPARE(f.router.location(), QStringLiteral("/onboarding"));
-        f.router.push("/settings");
+        f.router.open("/settings");
         QCOMPARE(f.router.location(), QStringLiteral("/onboarding"));
 
         f.session.apply(user(true));
@@ -149,43 +197,44 @@ private slots:
         QCOMPARE(f.router.location(), QStringLiteral("/discover"));
 
         // Sign-out from settings: replaced by sign-in.
-        f.router.push("/settings");
+        f.router.open("/settings");
         QCOMPARE(f.router.location(), QStringLiteral("/settings"));
         awaitTask(f.session.forget());
         QCOMPARE(f.router.location(), QStringLiteral("/login"));
         QCOMPARE(f.router.stack(Router::topLevel), QStringList{"/login"});
     }
 
-    void pushPopAndTabs()
+    void openBackAndTabs()
     {
         Fixture f;
         QTRY_COMPARE(f.router.location(), QStringLiteral("/login"));
         f.session.apply(user(true));
-        QSignalSpy pushed(&f.router, &Router::pushed);
-        QSignalSpy popped(&f.router, &Router::popped);
+        QSignalSpy opened(&f.router, &Router::opened);
+        QSignalSpy closed(&f.router, &Router::closed);
 
         f.router.selectTab(2);
         QCOMPARE(f.router.location(), QStringLiteral("/matches"));
-        f.router.push("/chat/17"); // e.g. from a notification: above the current tab
+        f.router.open("/chat/17"); // e.g. from a notification: above the current tab
         QCOMPARE(f.router.location(), QStringLiteral("/chat/17"));
-        QCOMPARE(pushed.count(), 1);
-        QCOMPARE(pushed.at(0).at(0).toInt(), Router::topLevel);
-        f.router.pop();
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(0).toInt(), Router::topLevel);
+        f.router.back();
         QCOMPARE(f.router.location(), QStringLiteral("/matches"));
-        QCOMPARE(popped.at(0).at(1).toInt(), 1);
+        QCOMPARE(closed.at(0).at(1).toInt(), 1);
 
-        // A shell route pushed from a page above the shell shows its tab.
-        f.router.push("/settings");
-        f.router.push("/likes");
+        // A shell route opened from a page above the shell shows its tab.
+        f.router.open("/settings");
+        f.router.open("/likes");
         QCOMPARE(f.router.location(), QStringLiteral("/likes"));
         QCOMPARE(f.router.tab(), 1);
         QCOMPARE(f.router.stack(Router::topLevel), QStringList{Router::shell});
 
         // Not in the table: a page of its own, with a way back.
-        f.router.push("/chat/abc");
-        QCOMPARE(f.router.describe(f.router.location()).value("page").toString(),
-                 QStringLiteral("notFound"));
-        f.router.pop();
+        f.router.open("/chat/abc");
+        QCOMPARE(Route::parse(f.router.location()).name(), QStringLiteral("notFound"));
+        QCOMPARE(f.router.screenFor(f.router.location()),
+                 QUrl("qrc:/Velmora/features/common/NotFoundPage.qml"));
+        f.router.back();
         QCOMPARE(f.router.location(), QStringLiteral("/likes"));
         f.router.selectTab(7); // out of range: ignored
         QCOMPARE(f.router.tab(), 1);

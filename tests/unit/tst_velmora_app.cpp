@@ -1,10 +1,10 @@
-#include "app/navigator.h"
 #include "app/velmora_app.h"
 #include "core/api_client.h"
 #include "core/push.h"
 #include "core/token_storage.h"
 #include "data/repositories/auth_repository.h"
 #include "providers/session_notifier.h"
+#include "router/navigator.h"
 
 #include "support/await.h"
 #include "support/fake_push_backend.h"
@@ -16,7 +16,7 @@ namespace {
 struct Routes : Navigator
 {
     QStringList pushed;
-    void push(const QString &route) override { pushed << route; }
+    void open(const QString &route) override { pushed << route; }
 };
 
 const QByteArray meBody = R"({"data":{"id":1,"name":"A","email":"a@b","profile":{"gender":"f",

@@ -1,9 +1,9 @@
+#include "app/app_scope.h"
 #include "core/api_client.h"
 #include "core/api_exception.h"
 #include "core/push.h"
 #include "core/token_storage.h"
 #include "data/repositories/auth_repository.h"
-#include "providers/app_scope.h"
 #include "providers/session_notifier.h"
 
 #include "support/await.h"

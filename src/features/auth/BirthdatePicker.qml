@@ -1,127 +1,198 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
-// A date picker bounded by `from` and `to`, opening on `initial`. Emits picked(date) on "ОК".
-Dialog {
+// A date picker bounded by `from` and `to`, opening on `initial`. The answer is the chosen
+// date; `picked(date)` says the same. By keyboard: the arrows move the day (a week up and
+// down), Page Up/Down the month, Enter takes the date, Escape cancels.
+ModalDialog {
     id: picker
 
     property date from
     property date to
     property date initial
     property date selected
-    readonly property var palette_: Scope.theme.palette
     readonly property var locale_: Qt.locale("ru_RU")
 
     signal picked(date date)
 
     title: "Дата рождения"
-    modal: true
-    anchors.centerIn: Overlay.overlay
-    standardButtons: Dialog.Ok | Dialog.Cancel
-    width: 400
+    width: Math.min(400, parent ? parent.width - 2 * Theme.units.spacingXl : 400)
 
+    function _day(d) {
+        return new Date(d.getFullYear(), d.getMonth(), d.getDate())
+    }
     function within(d) {
-        return d >= new Date(from.getFullYear(), from.getMonth(), from.getDate())
-            && d <= new Date(to.getFullYear(), to.getMonth(), to.getDate())
+        const day = _day(d)
+        return day >= _day(from) && day <= _day(to)
+    }
+    function _show(d) {
+        grid.month = d.getMonth()
+        grid.year = d.getFullYear()
+    }
+    // Moves the selection by days (or months), never past the limits.
+    function _move(days, months) {
+        const next = months
+            ? new Date(selected.getFullYear(), selected.getMonth() + months, selected.getDate())
+            : new Date(selected.getFullYear(), selected.getMonth(), selected.getDate() + days)
+        const bounded = next < _day(from) ? _day(from) : next > _day(to) ? _day(to) : next
+        selected = bounded
+        _show(bounded)
     }
 
     onAboutToShow: {
-        selected = initial
-        grid.month = initial.getMonth()
-        grid.year = initial.getFullYear()
+        selected = within(initial) ? initial : to
+        _show(selected)
     }
-    onAccepted: picked(selected)
+    onOpened: keys.forceActiveFocus()
+    onFinished: (result) => {
+        if (result)
+            picked(result)
+    }
 
-    contentItem: ColumnLayout {
-        spacing: 8
+    contentItem: FocusScope {
+        id: keys
+        implicitWidth: column.implicitWidth
+        implicitHeight: column.implicitHeight
 
-        Label {
-            text: picker.selected.toLocaleDateString(picker.locale_, "d MMMM yyyy")
-            font.pixelSize: 22
-            font.bold: true
-            color: picker.palette_.onSurface
-        }
-        RowLayout {
-            ToolButton {
-                text: "Предыдущий месяц"
-                display: AbstractButton.IconOnly
-                Accessible.name: text
-                enabled: new Date(grid.year, grid.month, 1) > picker.from
-                contentItem: Icon { name: "chevron_left"; size: 22; color: picker.palette_.onSurface }
-                onClicked: grid.month === 0 ? (grid.month = 11, grid.year -= 1) : grid.month -= 1
-            }
-            ComboBox {
-                id: monthBox
-                Layout.preferredWidth: 130
-                font.capitalization: Font.Capitalize
-                model: 12
-                currentIndex: grid.month
-                displayText: picker.locale_.standaloneMonthName(grid.month, Locale.LongFormat)
-                delegate: ItemDelegate {
-                    required property int index
-                    width: monthBox.width
-                    text: picker.locale_.standaloneMonthName(index, Locale.LongFormat)
-                }
-                Accessible.name: "Месяц"
-                onActivated: (index) => grid.month = index
-            }
-            ComboBox {
-                id: yearBox
-                readonly property int last: picker.to.getFullYear()
-                Layout.preferredWidth: 110
-                // Newest first: the years a birth date can fall in.
-                model: picker.to.getFullYear() - picker.from.getFullYear() + 1
-                currentIndex: last - grid.year
-                displayText: String(grid.year)
-                delegate: ItemDelegate {
-                    required property int index
-                    width: yearBox.width
-                    text: String(yearBox.last - index)
-                }
-                Accessible.name: "Год"
-                onActivated: (index) => grid.year = last - index
-            }
-            Item { Layout.fillWidth: true }
-            ToolButton {
-                text: "Следующий месяц"
-                display: AbstractButton.IconOnly
-                Accessible.name: text
-                enabled: new Date(grid.year, grid.month + 1, 1) <= picker.to
-                contentItem: Icon { name: "chevron_right"; size: 22; color: picker.palette_.onSurface }
-                onClicked: grid.month === 11 ? (grid.month = 0, grid.year += 1) : grid.month += 1
+        Keys.onLeftPressed: picker._move(-1, 0)
+        Keys.onRightPressed: picker._move(1, 0)
+        Keys.onUpPressed: picker._move(-7, 0)
+        Keys.onDownPressed: picker._move(7, 0)
+        Keys.onReturnPressed: picker.answer(picker.selected)
+        Keys.onEnterPressed: picker.answer(picker.selected)
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_PageUp) {
+                picker._move(0, -1)
+                event.accepted = true
+            } else if (event.key === Qt.Key_PageDown) {
+                picker._move(0, 1)
+                event.accepted = true
             }
         }
-        DayOfWeekRow {
-            locale: picker.locale_
-            Layout.fillWidth: true
-        }
-        MonthGrid {
-            id: grid
-            locale: picker.locale_
-            Layout.fillWidth: true
-            delegate: Label {
-                required property var model
-                readonly property bool allowed: model.month === grid.month && picker.within(model.date)
-                readonly property bool chosen: model.date.getFullYear() === picker.selected.getFullYear()
-                    && model.date.getMonth() === picker.selected.getMonth()
-                    && model.date.getDate() === picker.selected.getDate()
-                text: model.day
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                opacity: allowed ? 1 : 0.3
-                color: chosen ? picker.palette_.onPrimary : picker.palette_.onSurface
-                background: Rectangle {
-                    radius: height / 2
-                    color: parent.chosen ? picker.palette_.primary : "transparent"
+
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            spacing: Theme.units.spacingS
+
+            Label {
+                objectName: "pickerSelection"
+                text: picker.selected.toLocaleDateString(picker.locale_, "d MMMM yyyy")
+                font.pixelSize: Theme.units.fontTitleLarge
+                font.weight: Theme.units.weightBold
+                color: Theme.palette.onSurface
+            }
+            RowLayout {
+                ToolButton {
+                    text: "Предыдущий месяц"
+                    display: AbstractButton.IconOnly
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: text
+                    ToolTip.text: text
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    enabled: new Date(grid.year, grid.month, 1) > picker.from
+                    contentItem: Icon { name: "chevron_left"; size: Theme.units.iconMedium; color: Theme.palette.onSurface }
+                    onClicked: grid.month === 0 ? (grid.month = 11, grid.year -= 1) : grid.month -= 1
+                }
+                ComboBox {
+                    id: monthBox
+                    Layout.preferredWidth: 130
+                    focusPolicy: Qt.NoFocus
+                    font.capitalization: Font.Capitalize
+                    model: 12
+                    currentIndex: grid.month
+                    displayText: picker.locale_.standaloneMonthName(grid.month, Locale.LongFormat)
+                    delegate: ItemDelegate {
+                        required property int index
+                        width: monthBox.width
+                        text: picker.locale_.standaloneMonthName(index, Locale.LongFormat)
+                    }
+                    Accessible.name: "Месяц"
+                    onActivated: (index) => grid.month = index
+                }
+                ComboBox {
+                    id: yearBox
+                    readonly property int last: picker.to.getFullYear()
+                    Layout.preferredWidth: 110
+                    focusPolicy: Qt.NoFocus
+                    // Newest first: the years a birth date can fall in.
+                    model: picker.to.getFullYear() - picker.from.getFullYear() + 1
+                    currentIndex: last - grid.year
+                    displayText: String(grid.year)
+                    delegate: ItemDelegate {
+                        required property int index
+                        width: yearBox.width
+                        text: String(yearBox.last - index)
+                    }
+                    Accessible.name: "Год"
+                    onActivated: (index) => grid.year = last - index
+                }
+                Item { Layout.fillWidth: true }
+                ToolButton {
+                    text: "Следующий месяц"
+                    display: AbstractButton.IconOnly
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: text
+                    ToolTip.text: text
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    enabled: new Date(grid.year, grid.month + 1, 1) <= picker.to
+                    contentItem: Icon { name: "chevron_right"; size: Theme.units.iconMedium; color: Theme.palette.onSurface }
+                    onClicked: grid.month === 11 ? (grid.month = 0, grid.year += 1) : grid.month += 1
                 }
             }
-            onClicked: (date) => {
-                if (picker.within(date))
-                    picker.selected = date
+            DayOfWeekRow {
+                locale: picker.locale_
+                Layout.fillWidth: true
             }
+            MonthGrid {
+                id: grid
+                locale: picker.locale_
+                Layout.fillWidth: true
+                delegate: Label {
+                    required property var model
+                    readonly property bool allowed: model.month === grid.month && picker.within(model.date)
+                    readonly property bool chosen: model.date.getFullYear() === picker.selected.getFullYear()
+                        && model.date.getMonth() === picker.selected.getMonth()
+                        && model.date.getDate() === picker.selected.getDate()
+                    text: model.day
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    opacity: allowed ? 1 : 0.3
+                    color: chosen ? Theme.palette.onPrimary : Theme.palette.onSurface
+                    background: Rectangle {
+                        radius: height / 2
+                        color: parent.chosen ? Theme.palette.primary : "transparent"
+                    }
+                }
+                onClicked: (date) => {
+                    if (picker.within(date))
+                        picker.selected = date
+                }
+            }
+        }
+    }
+
+    footer: RowLayout {
+        spacing: Theme.units.spacingS
+        Item { Layout.fillWidth: true }
+        TextButton {
+            objectName: "pickerCancel"
+            text: "Отмена"
+            focusPolicy: Qt.NoFocus
+            onClicked: picker.close()
+        }
+        TextButton {
+            objectName: "pickerAccept"
+            text: "Выбрать"
+            focusPolicy: Qt.NoFocus
+            Layout.rightMargin: Theme.units.spacingM
+            Layout.bottomMargin: Theme.units.spacingS
+            onClicked: picker.answer(picker.selected)
         }
     }
 }

@@ -2,25 +2,31 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // Sign-in with e-mail and password. A successful sign-in moves the user on by itself.
 Page {
     id: screen
 
-    readonly property var palette_: Scope.theme.palette
+    required property ScreenContext context
     property bool passwordHidden: true
 
-    background: Rectangle { color: screen.palette_.background }
+    readonly property int wordmarkSize: 76
+
+    background: Rectangle { color: Theme.palette.background }
 
     LoginForm {
         id: form
-        session: Scope.session
+        session: screen.context.scope.session
     }
 
     function submit() {
         form.submit(email.text, password.text)
     }
+
+    // The e-mail field has the keyboard as soon as the screen is shown.
+    Component.onCompleted: Qt.callLater(() => email.input.forceActiveFocus())
 
     ScrollView {
         id: scroll
@@ -31,16 +37,16 @@ Page {
         contentWidth: availableWidth
 
         ColumnLayout {
-            width: Math.min(420, scroll.availableWidth - 48)
+            width: Math.min(Theme.units.contentWidth, scroll.availableWidth - 2 * Theme.units.spacingXl)
             x: (scroll.availableWidth - width) / 2
-            spacing: 14
+            spacing: Theme.units.spacingM + 2
 
-            Item { Layout.preferredHeight: 32 }
+            Item { Layout.preferredHeight: Theme.units.spacingXxl }
             VelmoraWordmark {
-                emblemSize: 76
+                emblemSize: screen.wordmarkSize
                 subtitle: "Войдите, чтобы продолжить знакомства"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 12
+                Layout.bottomMargin: Theme.units.spacingM
             }
             FormField {
                 id: email
@@ -51,7 +57,8 @@ Page {
                 errorText: form.emailError
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 Layout.fillWidth: true
-                Component.onCompleted: input.forceActiveFocus()
+                // Enter moves on; only the password field submits.
+                onAccepted: password.input.forceActiveFocus()
             }
             FormField {
                 id: password
@@ -69,12 +76,13 @@ Page {
                         display: AbstractButton.IconOnly
                         ToolTip.text: text
                         ToolTip.visible: hovered
+                        ToolTip.delay: 500
                         Accessible.name: text
                         focusPolicy: Qt.NoFocus
                         contentItem: Icon {
                             name: screen.passwordHidden ? "visibility" : "visibility_off"
-                            size: 22
-                            color: screen.palette_.onSurfaceVariant
+                            size: Theme.units.iconMedium
+                            color: Theme.palette.onSurfaceVariant
                         }
                         onClicked: screen.passwordHidden = !screen.passwordHidden
                     }
@@ -84,7 +92,8 @@ Page {
                 objectName: "loginError"
                 visible: form.error.length > 0
                 text: form.error
-                color: screen.palette_.error
+                textFormat: Text.PlainText
+                color: Theme.palette.error
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
@@ -93,36 +102,22 @@ Page {
                 text: "Войти"
                 busy: form.busy
                 Layout.fillWidth: true
-                Layout.topMargin: 6
+                Layout.topMargin: Theme.units.spacingXs + 2
                 onClicked: screen.submit()
             }
-            Button {
-                flat: true
-                contentItem: Label {
-                    text: parent.text
-                    color: screen.palette_.primary
-                    font.weight: Font.DemiBold
-                    horizontalAlignment: Text.AlignHCenter
-                }
+            TextButton {
+                objectName: "toRegister"
                 text: "Нет аккаунта? Зарегистрироваться"
-                Accessible.name: text
                 Layout.alignment: Qt.AlignHCenter
-                onClicked: Scope.router.go("/register")
+                onClicked: screen.context.router.go("/register")
             }
-            Button {
-                flat: true
-                contentItem: Label {
-                    text: parent.text
-                    color: screen.palette_.primary
-                    font.weight: Font.DemiBold
-                    horizontalAlignment: Text.AlignHCenter
-                }
+            TextButton {
+                objectName: "forgotPassword"
                 text: "Забыли пароль?"
-                Accessible.name: text
                 Layout.alignment: Qt.AlignHCenter
                 onClicked: Links.openSite("/forgot-password")
             }
-            Item { Layout.preferredHeight: 24 }
+            Item { Layout.preferredHeight: Theme.units.spacingXl }
         }
     }
 }

@@ -1,46 +1,56 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // Creates an account; a successful registration signs the user in and moves on by itself.
+// The keyboard goes through the fields in reading order; Enter moves on, and submits from the
+// last text field.
 Page {
     id: screen
 
-    readonly property var palette_: Scope.theme.palette
+    required property ScreenContext context
 
-    background: Rectangle { color: screen.palette_.background }
+    background: Rectangle { color: Theme.palette.background }
 
     RegisterForm {
         id: form
-        session: Scope.session
+        session: screen.context.scope.session
     }
 
     function submit() {
         form.submit(name.text, email.text, password.text, confirmation.text)
     }
 
+    Component.onCompleted: Qt.callLater(() => name.input.forceActiveFocus())
+
     header: ToolBar {
-        background: Rectangle { color: screen.palette_.background }
+        background: Rectangle { color: Theme.palette.background }
+        topPadding: Theme.units.spacingS
         ToolButton {
+            objectName: "backToLogin"
             text: "Назад ко входу"
             display: AbstractButton.IconOnly
+            focusPolicy: Qt.NoFocus
             ToolTip.text: text
             ToolTip.visible: hovered
+            ToolTip.delay: 500
             Accessible.name: text
-            contentItem: Icon { name: "arrow_back"; size: 24; color: screen.palette_.onSurface }
-            onClicked: Scope.router.go("/login")
+            contentItem: Icon { name: "arrow_back"; size: Theme.units.iconLarge; color: Theme.palette.onSurface }
+            onClicked: screen.context.router.go("/login")
         }
     }
 
     BirthdatePicker {
         id: picker
+        objectName: "birthdatePicker"
         from: form.earliestBirthdate
         to: form.latestBirthdate
         initial: form.initialBirthdate
         onPicked: (date) => form.birthdate = date
+        onClosed: birthdate.forceActiveFocus()
     }
 
     ScrollView {
@@ -52,20 +62,21 @@ Page {
         contentWidth: availableWidth
 
         ColumnLayout {
-            width: Math.min(420, scroll.availableWidth - 48)
+            width: Math.min(Theme.units.contentWidth, scroll.availableWidth - 2 * Theme.units.spacingXl)
             x: (scroll.availableWidth - width) / 2
-            spacing: 14
+            spacing: Theme.units.spacingM + 2
 
             Label {
                 text: "Создать анкету"
-                font.pixelSize: 30
-                font.weight: Font.ExtraBold
-                color: screen.palette_.onSurface
+                font.pixelSize: Theme.units.fontHeadline
+                font.weight: Theme.units.weightExtraBold
+                color: Theme.palette.onSurface
+                Accessible.role: Accessible.Heading
             }
             Label {
                 text: "Знакомства для тех, кому уже есть 18"
-                color: screen.palette_.onSurfaceVariant
-                Layout.bottomMargin: 8
+                color: Theme.palette.onSurfaceVariant
+                Layout.bottomMargin: Theme.units.spacingS
             }
             FormField {
                 id: name
@@ -76,10 +87,10 @@ Page {
                 maximumLength: 100
                 inputMethodHints: Qt.ImhNoPredictiveText
                 Layout.fillWidth: true
-                Component.onCompleted: input.forceActiveFocus()
+                onAccepted: email.input.forceActiveFocus()
                 // Each word starts with a capital letter as typed.
                 input.onTextEdited: {
-                    const capitalised = input.text.replace(/(^|\s)(\S)/g, (m, space, c) => space + c.toUpperCase())
+                    const capitalised = form.capitalizeWords(input.text)
                     if (capitalised !== input.text) {
                         const at = input.cursorPosition
                         input.text = capitalised
@@ -95,6 +106,7 @@ Page {
                 errorText: form.emailError
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 Layout.fillWidth: true
+                onAccepted: password.input.forceActiveFocus()
             }
             FormField {
                 id: password
@@ -105,6 +117,7 @@ Page {
                 errorText: form.passwordError
                 echoMode: TextInput.Password
                 Layout.fillWidth: true
+                onAccepted: confirmation.input.forceActiveFocus()
             }
             FormField {
                 id: confirmation
@@ -114,74 +127,56 @@ Page {
                 errorText: form.confirmationError
                 echoMode: TextInput.Password
                 Layout.fillWidth: true
+                onAccepted: screen.submit()
             }
             Label {
                 text: "Ваш пол"
-                color: screen.palette_.onSurfaceVariant
-                Layout.topMargin: 4
+                color: Theme.palette.onSurfaceVariant
+                Layout.topMargin: Theme.units.spacingXs
             }
-            RowLayout {
-                spacing: 8
+            SegmentedSwitch {
+                id: gender
+                objectName: "genderSwitch"
                 Layout.fillWidth: true
-                Repeater {
-                    model: [{ value: "female", label: "Женщина" }, { value: "male", label: "Мужчина" }]
-                    Button {
-                        id: segment
-                        required property var modelData
-                        required property int index
-                        text: modelData.label
-                        checkable: true
-                        checked: form.gender === modelData.value
-                        Accessible.name: text
-                        Accessible.checkable: true
-                        Accessible.checked: checked
-                        Layout.fillWidth: true
-                        implicitHeight: 44
-                        background: Rectangle {
-                            radius: 12
-                            color: segment.checked ? screen.palette_.primary : screen.palette_.fieldFill
-                            border.width: segment.visualFocus ? 2 : 1
-                            border.color: segment.visualFocus ? screen.palette_.primary : screen.palette_.outlineVariant
-                        }
-                        contentItem: Label {
-                            text: segment.text
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            font.weight: Font.DemiBold
-                            color: segment.checked ? screen.palette_.onPrimary : screen.palette_.onSurface
-                        }
-                        onClicked: form.gender = modelData.value
-                    }
-                }
+                Accessible.name: "Ваш пол"
+                options: [{ value: "female", label: "Женщина" }, { value: "male", label: "Мужчина" }]
+                value: form.gender
+                onChosen: (value) => form.gender = value
             }
             ItemDelegate {
                 id: birthdate
+                objectName: "birthdateField"
                 Layout.fillWidth: true
-                implicitHeight: 56
+                implicitHeight: Theme.units.fieldHeight
                 text: "Дата рождения"
+                focusPolicy: Qt.StrongFocus
                 Accessible.name: text + ": " + form.birthdateText
                 background: Rectangle {
-                    radius: screen.palette_.fieldRadius
-                    color: screen.palette_.fieldFill
+                    radius: Theme.units.radiusField
+                    color: Theme.palette.fieldFill
                     border.width: birthdate.activeFocus ? 2 : 1
-                    border.color: birthdate.activeFocus ? screen.palette_.primary : screen.palette_.outlineVariant
+                    border.color: birthdate.activeFocus ? Theme.palette.primary : Theme.palette.outlineVariant
                 }
                 contentItem: RowLayout {
-                    spacing: 12
-                    Icon { name: "cake"; size: 22; color: screen.palette_.onSurfaceVariant }
+                    spacing: Theme.units.spacingM
+                    Icon { name: "cake"; size: Theme.units.iconMedium; color: Theme.palette.onSurfaceVariant }
                     Column {
                         Layout.fillWidth: true
-                        Label { text: "Дата рождения"; font.pixelSize: 12; color: screen.palette_.onSurfaceVariant }
-                        Label { text: form.birthdateText; font.pixelSize: 16; color: screen.palette_.onSurface }
+                        Label { text: "Дата рождения"; font.pixelSize: Theme.units.fontCaption; color: Theme.palette.onSurfaceVariant }
+                        Label { text: form.birthdateText; font.pixelSize: Theme.units.fontBodyLarge; color: Theme.palette.onSurface }
                     }
                 }
                 onClicked: picker.open()
+                Keys.onReturnPressed: picker.open()
+                Keys.onEnterPressed: picker.open()
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
             Label {
                 objectName: "registerError"
                 visible: form.error.length > 0
                 text: form.error
-                color: screen.palette_.error
+                textFormat: Text.PlainText
+                color: Theme.palette.error
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
@@ -190,7 +185,7 @@ Page {
                 text: "Зарегистрироваться"
                 busy: form.busy
                 Layout.fillWidth: true
-                Layout.topMargin: 6
+                Layout.topMargin: Theme.units.spacingXs + 2
                 onClicked: screen.submit()
             }
             Flow {
@@ -199,27 +194,20 @@ Page {
                 spacing: 0
                 Label {
                     text: "Создавая анкету, вы соглашаетесь с "
-                    font.pixelSize: 12
-                    color: screen.palette_.onSurfaceVariant
+                    font.pixelSize: Theme.units.fontCaption
+                    color: Theme.palette.onSurfaceVariant
                 }
                 LegalLink { text: "условиями"; path: "/terms" }
-                Label { text: " и "; font.pixelSize: 12; color: screen.palette_.onSurfaceVariant }
+                Label { text: " и "; font.pixelSize: Theme.units.fontCaption; color: Theme.palette.onSurfaceVariant }
                 LegalLink { text: "политикой конфиденциальности"; path: "/privacy" }
             }
-            Button {
-                flat: true
-                contentItem: Label {
-                    text: parent.text
-                    color: screen.palette_.primary
-                    font.weight: Font.DemiBold
-                    horizontalAlignment: Text.AlignHCenter
-                }
+            TextButton {
+                objectName: "toLogin"
                 text: "Уже есть аккаунт? Войти"
-                Accessible.name: text
                 Layout.alignment: Qt.AlignHCenter
-                onClicked: Scope.router.go("/login")
+                onClicked: screen.context.router.go("/login")
             }
-            Item { Layout.preferredHeight: 24 }
+            Item { Layout.preferredHeight: Theme.units.spacingXl }
         }
     }
 }

@@ -48,6 +48,25 @@ QDate RegisterForm::yearsBack(const QDate &today, int years)
     return QDate(today.year() - years, today.month(), 1).addDays(today.day() - 1);
 }
 
+QString RegisterForm::capitalizeWords(const QString &text)
+{
+    QString result = text;
+    bool wordStart = true;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const QChar c = result.at(i);
+        if (c.isSpace()) {
+            wordStart = true;
+        } else if (wordStart) {
+            wordStart = false;
+            // Surrogate pairs and letters without a one-character capital stay as they are.
+            const QString upper = QString(c).toUpper();
+            if (upper.size() == 1)
+                result[i] = upper.at(0);
+        }
+    }
+    return result;
+}
+
 QString RegisterForm::validateName(const QString &name)
 {
     return name.trimmed().isEmpty() ? QStringLiteral("Как вас зовут?") : QString();

@@ -45,6 +45,10 @@ public:
     Q_INVOKABLE void submit(const QString &name, const QString &email, const QString &password,
                             const QString &confirmation);
 
+    // The name as typed, each word starting with a capital letter (any alphabet); the rest is
+    // left as typed.
+    Q_INVOKABLE static QString capitalizeWords(const QString &text);
+
     // Today's month and day `years` back; a day that year lacks rolls on (29 February → 1 March).
     static QDate yearsBack(const QDate &today, int years);
     static QString validateName(const QString &name);

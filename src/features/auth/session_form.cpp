@@ -1,4 +1,5 @@
 #include "session_form.h"
+#include "core/logging.h"
 
 #include "core/api_exception.h"
 
@@ -34,7 +35,7 @@ void SessionForm::send(std::function<QCoro::Task<>(SessionNotifier &)> request)
         } catch (const std::exception &e) {
             // Not a refusal but a fault (an unreadable answer): no error line for it, but the
             // button must not stay busy, and the fault is reported.
-            qWarning().noquote() << "Запрос формы не выполнен: " << e.what();
+            qCWarning(lcSession).noquote() << "Запрос формы не выполнен: " << e.what();
         }
         if (!self)
             co_return;

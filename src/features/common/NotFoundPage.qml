@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // A path outside the route table (only an outside source, such as a notification, makes one).
@@ -8,22 +9,21 @@ Page {
     id: notFound
     objectName: "notFoundPage"
 
-    property string path
-    readonly property var palette_: Scope.theme.palette
+    required property ScreenContext context
 
-    background: Rectangle { color: notFound.palette_.background }
+    background: Rectangle { color: Theme.palette.background }
 
     EmptyState {
         anchors.centerIn: parent
-        width: Math.min(parent.width, 420)
+        width: Math.min(parent.width - 2 * Theme.units.spacingXl, Theme.units.contentWidth)
         iconName: "explore_off"
         title: "Страница не найдена"
         message: "Такой страницы в приложении нет."
         action: Component {
-            Button {
+            TextButton {
+                objectName: "notFoundBack"
                 text: "Назад"
-                Accessible.name: text
-                onClicked: Scope.router.pop()
+                onClicked: notFound.context.router.back()
                 Component.onCompleted: forceActiveFocus()
             }
         }

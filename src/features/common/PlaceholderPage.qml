@@ -2,38 +2,40 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // The page of a route whose screen is not in the client yet: its title, and a way back.
 Page {
     id: placeholder
 
-    property bool closable: true
-    readonly property var palette_: Scope.theme.palette
+    required property ScreenContext context
 
-    background: Rectangle { color: placeholder.palette_.background }
+    title: context.title
+    background: Rectangle { color: Theme.palette.background }
 
     header: ToolBar {
-        background: Rectangle { color: placeholder.palette_.background }
+        background: Rectangle { color: Theme.palette.background }
+        topPadding: Theme.units.spacingM
         RowLayout {
             anchors.fill: parent
             ToolButton {
-                visible: placeholder.closable
+                visible: placeholder.context.closable
                 text: "Назад"
                 display: AbstractButton.IconOnly
                 ToolTip.text: text
                 ToolTip.visible: hovered
                 Accessible.name: text
-                contentItem: Icon { name: "arrow_back"; size: 24; color: placeholder.palette_.onSurface }
-                onClicked: Scope.router.pop()
+                contentItem: Icon { name: "arrow_back"; size: Theme.units.iconLarge; color: Theme.palette.onSurface }
+                onClicked: placeholder.context.router.back()
             }
             Label {
                 text: placeholder.title
-                font.pixelSize: 22
-                font.bold: true
-                color: placeholder.palette_.onSurface
+                font.pixelSize: Theme.units.fontTitleLarge
+                font.weight: Theme.units.weightBold
+                color: Theme.palette.onSurface
                 Layout.fillWidth: true
-                Layout.leftMargin: placeholder.closable ? 0 : 16
+                Layout.leftMargin: placeholder.context.closable ? 0 : Theme.units.spacingL
             }
         }
     }

@@ -1,38 +1,56 @@
 #include "shell_badges.h"
 
 #include "models/deck.h"
-#include "providers/app_scope.h"
 #include "providers/async_value.h"
 #include "providers/matchups_notifier.h"
 
-void ShellBadges::setScope(AppScope *scope)
+void ShellBadges::setLikes(AsyncHolder *likes)
 {
-    if (scope == m_scope)
+    if (likes == m_likes)
         return;
-    m_scope = scope;
-    if (m_scope) {
-        connect(m_scope->likesProvider(), &AsyncHolder::changed, this, &ShellBadges::countsChanged);
-        connect(m_scope->matchupsProvider()->stateHolder(), &AsyncHolder::changed, this,
-                &ShellBadges::countsChanged);
-        connect(m_scope->matchupsProvider(), &MatchupsNotifier::unreadTotalChanged, this,
-                &ShellBadges::countsChanged);
-    }
-    emit scopeChanged();
+    if (m_likes)
+        disconnect(m_likes, nullptr, this, nullptr);
+    m_likes = likes;
+    if (m_likes)
+        connect(m_likes, &AsyncHolder::changed, this, &ShellBadges::countsChanged);
+    emit sourcesChanged();
     emit countsChanged();
 }
 
-int ShellBadges::likes() const
+void ShellBadges::setMatchups(MatchupsNotifier *matchups)
 {
-    if (!m_scope)
-        return 0;
-    const auto &likes = m_scope->likesProvider()->value();
-    return badge(likes.has_value(), likes ? likes->total : 0);
+    if (matchups == m_matchups)
+        return;
+    if (m_matchups) {
+        disconnect(m_matchups, nullptr, this, nullptr);
+        disconnect(m_matchups->stateHolder(), nullptr, this, nullptr);
+    }
+    m_matchups = matchups;
+    if (m_matchups) {
+        connect(m_matchups->stateHolder(), &AsyncHolder::changed, this,
+                &ShellBadges::countsChanged);
+        connect(m_matchups, &MatchupsNotifier::unreadTotalChanged, this,
+                &ShellBadges::countsChanged);
+    }
+    emit sourcesChanged();
+    emit countsChanged();
 }
 
-int ShellBadges::chats() const
+int ShellBadges::likesCount() const
 {
-    if (!m_scope)
+    if (!m_likes || !m_likes->hasValue())
         return 0;
-    MatchupsNotifier *matchups = m_scope->matchupsProvider();
-    return badge(matchups->stateHolder()->hasValue(), matchups->unreadTotal());
+    return badge(true, m_likes->data().value<PeopleList>().total);
+}
+
+int ShellBadges::unreadCount() const
+{
+    if (!m_matchups)
+        return 0;
+    return badge(m_matchups->stateHolder()->hasValue(), m_matchups->unreadTotal());
+}
+
+QVariantMap ShellBadges::counts() const
+{
+    return {{QStringLiteral("likes"), likesCount()}, {QStringLiteral("matchups"), unreadCount()}};
 }

@@ -1,10 +1,15 @@
 #pragma once
 
-#include "providers/app_scope.h"
-
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+class AsyncHolder;
+class MatchupsNotifier;
+
+Q_MOC_INCLUDE("providers/async_value.h")
+Q_MOC_INCLUDE("providers/matchups_notifier.h")
 
 // The counts on the shell's tabs. Watching the likes list and the conversation list makes
 // both load as soon as the shell is first shown. A count shows only while its list has a
@@ -13,24 +18,32 @@ class ShellBadges : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppScope *scope READ scope WRITE setScope NOTIFY scopeChanged)
-    Q_PROPERTY(int likes READ likes NOTIFY countsChanged)
-    Q_PROPERTY(int chats READ chats NOTIFY countsChanged)
+    // The likes list (its value is a PeopleList).
+    Q_PROPERTY(AsyncHolder *likes READ likes WRITE setLikes NOTIFY sourcesChanged)
+    Q_PROPERTY(MatchupsNotifier *matchups READ matchups WRITE setMatchups NOTIFY sourcesChanged)
+    Q_PROPERTY(int likesCount READ likesCount NOTIFY countsChanged)
+    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY countsChanged)
+    // The count per tab, by route name.
+    Q_PROPERTY(QVariantMap counts READ counts NOTIFY countsChanged)
 
 public:
     using QObject::QObject;
 
-    AppScope *scope() const { return m_scope; }
-    void setScope(AppScope *scope);
-    int likes() const;
-    int chats() const;
+    AsyncHolder *likes() const { return m_likes; }
+    void setLikes(AsyncHolder *likes);
+    MatchupsNotifier *matchups() const { return m_matchups; }
+    void setMatchups(MatchupsNotifier *matchups);
+    int likesCount() const;
+    int unreadCount() const;
+    QVariantMap counts() const;
 
     static int badge(bool hasValue, qint64 count) { return hasValue && count > 0 ? int(count) : 0; }
 
 signals:
-    void scopeChanged();
+    void sourcesChanged();
     void countsChanged();
 
 private:
-    QPointer<AppScope> m_scope;
+    QPointer<AsyncHolder> m_likes;
+    QPointer<MatchupsNotifier> m_matchups;
 };

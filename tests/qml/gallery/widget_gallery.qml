@@ -7,12 +7,13 @@ import QtQuick.Layouts
 import QtTest
 import Velmora
 import Velmora.Widgets
+import Velmora.Core
 
 Rectangle {
     id: root
     width: 900
     height: 860
-    color: Scope.theme.palette.background
+    color: Theme.palette.background
 
     RowLayout {
         anchors.fill: parent
@@ -49,20 +50,20 @@ Rectangle {
                         required property string modelData
                         name: modelData
                         size: 24
-                        color: Scope.theme.palette.onSurface
+                        color: Theme.palette.onSurface
                     }
                 }
             }
             RowLayout {
                 spacing: 4
-                Label { text: "Я принимаю"; font.pixelSize: 12; color: Scope.theme.palette.onSurfaceVariant }
+                Label { text: "Я принимаю"; font.pixelSize: 12; color: Theme.palette.onSurfaceVariant }
                 LegalLink { text: "условия использования"; path: "/terms" }
             }
             RowLayout {
                 spacing: 12
                 RemotePhoto { width: 90; height: 120 }
                 RemotePhoto { width: 90; height: 120; url: "http://127.0.0.1:1/none.png" }
-                Spinner { color: Scope.theme.palette.primary }
+                Spinner { color: Theme.palette.primary }
             }
         }
         ColumnLayout {
@@ -91,14 +92,14 @@ Rectangle {
         destructive: true
     }
 
-    ReportSheet { id: sheet }
+    ReportSheet { id: sheet; options: testSupport.scope.options }
 
     TestCase {
         name: "WidgetGallery"
         when: windowShown
 
         function shoot(mode, name) {
-            Scope.theme.selectMode(mode);
+            Theme.palette = mode === 2 ? testSupport.scope.theme.darkPalette : testSupport.scope.theme.light;
             Toasts.show("Не удалось открыть https://velmora.example/terms", mode === 2);
             wait(800);
             grabImage(root).save(name + ".png");

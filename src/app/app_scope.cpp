@@ -106,20 +106,18 @@ ModerationRepository &AppScope::moderationRepository()
 }
 
 namespace {
-QPointer<AppScope> qmlInstance;
+QPointer<AppScope> theQmlInstance;
 }
 
 void AppScope::setQmlInstance(AppScope *scope)
 {
-    qmlInstance = scope;
+    theQmlInstance = scope;
 }
 
-AppScope *AppScope::create(QQmlEngine *, QJSEngine *)
+AppScope *AppScope::qmlInstance()
 {
-    Q_ASSERT(qmlInstance);
-    // The scope outlives the engine and is owned by the start-up, not by QML.
-    QJSEngine::setObjectOwnership(qmlInstance.data(), QJSEngine::CppOwnership);
-    return qmlInstance.data();
+    Q_ASSERT(theQmlInstance);
+    return theQmlInstance.data();
 }
 
 Push &AppScope::push()
@@ -150,7 +148,12 @@ ThemeNotifier *AppScope::themeProvider()
 
 Router *AppScope::routerProvider()
 {
-    return &lazy(m_router, [this] { return std::make_unique<Router>(*sessionProvider()); });
+    return &lazy(m_router, [this] {
+        SessionNotifier *session = sessionProvider();
+        auto router = std::make_unique<Router>([session] { return session->state(); });
+        connect(session, &SessionNotifier::stateChanged, router.get(), &Router::sessionChanged);
+        return router;
+    });
 }
 
 AsyncValue<Options> *AppScope::optionsProvider()
@@ -268,4 +271,19 @@ VerificationNotifier *AppScope::verificationProvider()
     return &lazy(m_verification, [this] {
         return std::make_unique<VerificationNotifier>(verificationRepository());
     });
+}
+
+AsyncHolder *AppScope::optionsHolder()
+{
+    return optionsProvider();
+}
+
+AsyncHolder *AppScope::likesHolder()
+{
+    return likesProvider();
+}
+
+AsyncHolder *AppScope::visitorsHolder()
+{
+    return visitorsProvider();
 }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Velmora
+import Velmora.Core
 import Velmora.Widgets
 
 // A filled text field: a leading icon, a label that floats above the text once the field has
@@ -19,44 +19,43 @@ ColumnLayout {
     property alias maximumLength: input.maximumLength
     property alias input: input
     property Component trailing: null
-    readonly property var palette_: Scope.theme.palette
     readonly property bool floated: input.activeFocus || input.text.length > 0
 
     signal accepted()
 
-    spacing: 4
+    spacing: Theme.units.spacingXs
 
     Rectangle {
         Layout.fillWidth: true
-        implicitHeight: 56
-        radius: field.palette_.fieldRadius
-        color: field.palette_.fieldFill
+        implicitHeight: Theme.units.fieldHeight
+        radius: Theme.units.radiusField
+        color: Theme.palette.fieldFill
         border.width: input.activeFocus ? 2 : 1
-        border.color: input.activeFocus ? field.palette_.primary
-                    : field.errorText.length > 0 ? field.palette_.error : field.palette_.outlineVariant
+        border.color: input.activeFocus ? Theme.palette.primary
+                    : field.errorText.length > 0 ? Theme.palette.error : Theme.palette.outlineVariant
 
         Icon {
             id: leading
             name: field.iconName
-            size: 22
-            color: input.activeFocus ? field.palette_.primary : field.palette_.onSurfaceVariant
+            size: Theme.units.iconMedium
+            color: input.activeFocus ? Theme.palette.primary : Theme.palette.onSurfaceVariant
             anchors.left: parent.left
-            anchors.leftMargin: 14
+            anchors.leftMargin: Theme.units.spacingM + 2
             anchors.verticalCenter: parent.verticalCenter
         }
         Label {
             text: field.label
-            color: input.activeFocus ? field.palette_.primary : field.palette_.onSurfaceVariant
-            font.pixelSize: field.floated ? 12 : 16
-            x: leading.x + leading.width + 12
+            color: input.activeFocus ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+            font.pixelSize: field.floated ? Theme.units.fontCaption : Theme.units.fontBodyLarge
+            x: leading.x + leading.width + Theme.units.spacingM
             y: field.floated ? 7 : (parent.height - height) / 2
-            Behavior on y { NumberAnimation { duration: 120 } }
+            Behavior on y { NumberAnimation { duration: Theme.units.durationFast } }
             Accessible.ignored: true
         }
         TextField {
             id: input
             anchors.left: leading.right
-            anchors.leftMargin: 12
+            anchors.leftMargin: Theme.units.spacingM
             anchors.right: trailingLoader.left
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 2
@@ -64,7 +63,7 @@ ColumnLayout {
             bottomPadding: 6
             leftPadding: 0
             maximumLength: 255
-            color: field.palette_.onSurface
+            color: Theme.palette.onSurface
             selectByMouse: true
             background: null
             Accessible.name: field.label
@@ -74,18 +73,18 @@ ColumnLayout {
         Loader {
             id: trailingLoader
             anchors.right: parent.right
-            anchors.rightMargin: 6
+            anchors.rightMargin: Theme.units.spacingXs + 2
             anchors.verticalCenter: parent.verticalCenter
             sourceComponent: field.trailing
-            width: item ? item.implicitWidth : 8
+            width: item ? item.implicitWidth : Theme.units.spacingS
         }
     }
     Label {
         visible: text.length > 0
         text: field.errorText.length > 0 ? field.errorText : field.hintText
-        color: field.errorText.length > 0 ? field.palette_.error : field.palette_.onSurfaceVariant
-        font.pixelSize: 12
-        Layout.leftMargin: 14
+        color: field.errorText.length > 0 ? Theme.palette.error : Theme.palette.onSurfaceVariant
+        font.pixelSize: Theme.units.fontCaption
+        Layout.leftMargin: Theme.units.spacingM + 2
         Layout.fillWidth: true
         wrapMode: Text.Wrap
     }

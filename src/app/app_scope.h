@@ -36,6 +36,7 @@ class Router;
 struct Options;
 struct Interest;
 struct UserCard;
+class AsyncHolder;
 template<typename T>
 class AsyncValue;
 
@@ -45,17 +46,24 @@ class QJSEngine;
 Q_MOC_INCLUDE("providers/session_notifier.h")
 Q_MOC_INCLUDE("providers/theme_notifier.h")
 Q_MOC_INCLUDE("router/router.h")
+Q_MOC_INCLUDE("providers/async_value.h")
+Q_MOC_INCLUDE("providers/matchups_notifier.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
 class AppScope : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Scope)
-    QML_SINGLETON
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the start-up or a test")
     Q_PROPERTY(SessionNotifier *session READ sessionProvider CONSTANT)
     Q_PROPERTY(ThemeNotifier *theme READ themeProvider CONSTANT)
     Q_PROPERTY(Router *router READ routerProvider CONSTANT)
+    // Holders that screens hand to their controllers; each is created when first read.
+    Q_PROPERTY(AsyncHolder *options READ optionsHolder CONSTANT)
+    Q_PROPERTY(AsyncHolder *likes READ likesHolder CONSTANT)
+    Q_PROPERTY(AsyncHolder *visitors READ visitorsHolder CONSTANT)
+    Q_PROPERTY(MatchupsNotifier *matchups READ matchupsProvider CONSTANT)
 
 public:
     struct Overrides
@@ -65,8 +73,6 @@ public:
         Push *push = nullptr;                     // default: an inert facade of the scope's own
     };
 
-    // No default constructor: Qt 6.4 would then build a second scope for QML instead of
-    // calling create().
     explicit AppScope(QObject *parent);
     explicit AppScope(Overrides overrides, QObject *parent = nullptr);
     ~AppScope() override;
@@ -80,9 +86,9 @@ public:
     ProfileRepository &profileRepository();
     ModerationRepository &moderationRepository();
 
-    // QML reaches the run's scope as the singleton `Scope`; the start-up (or a test) sets it.
+    // The run's scope, as the window reads it (`Scope.current`); the start-up sets it.
     static void setQmlInstance(AppScope *scope);
-    static AppScope *create(QQmlEngine *, QJSEngine *);
+    static AppScope *qmlInstance();
 
     Push &push();
     SystemTheme &systemTheme();
@@ -109,6 +115,9 @@ public:
     VerificationNotifier *verificationProvider();
 
 private:
+    AsyncHolder *optionsHolder();
+    AsyncHolder *likesHolder();
+    AsyncHolder *visitorsHolder();
     // Called by the API client on a 401 or a banned account; looks the session up only then.
     void handleExpiredSession();
 
@@ -143,4 +152,18 @@ private:
     std::map<qint64, std::unique_ptr<ChatNotifier>> m_chats;
     std::unique_ptr<AsyncValue<QList<Gift>>> m_gifts;
     std::unique_ptr<VerificationNotifier> m_verification;
+};
+
+// The run's scope for the window: the one global QML reads, in one place (the window), which
+// hands it down to the route pages.
+class ScopeSingleton : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Scope)
+    QML_SINGLETON
+    Q_PROPERTY(AppScope *current READ current CONSTANT)
+
+public:
+    using QObject::QObject;
+    AppScope *current() const { return AppScope::qmlInstance(); }
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "providers/people_list_model.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class AsyncHolder;
+
+Q_MOC_INCLUDE("providers/async_value.h")
+
+// The likes tab's lists: the people who liked the user and those who visited the profile, each
+// read from its holder into a model the grids show. The holders' own state (loading, error,
+// retry) is what the screen shows around the grids.
+class LikesController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Holders whose value is a PeopleList.
+    Q_PROPERTY(AsyncHolder *likes READ likes WRITE setLikes NOTIFY sourcesChanged)
+    Q_PROPERTY(AsyncHolder *visitors READ visitors WRITE setVisitors NOTIFY sourcesChanged)
+    Q_PROPERTY(PeopleListModel *likesModel READ likesModel CONSTANT)
+    Q_PROPERTY(PeopleListModel *visitorsModel READ visitorsModel CONSTANT)
+    // The likes list's total as the service counts it (may exceed the rows shown).
+    Q_PROPERTY(int likesTotal READ likesTotal NOTIFY totalsChanged)
+    Q_PROPERTY(int visitorsTotal READ visitorsTotal NOTIFY totalsChanged)
+
+public:
+    using QObject::QObject;
+
+    AsyncHolder *likes() const { return m_likes; }
+    void setLikes(AsyncHolder *holder);
+    AsyncHolder *visitors() const { return m_visitors; }
+    void setVisitors(AsyncHolder *holder);
+    PeopleListModel *likesModel() { return &m_likesModel; }
+    PeopleListModel *visitorsModel() { return &m_visitorsModel; }
+    int likesTotal() const { return m_likesTotal; }
+    int visitorsTotal() const { return m_visitorsTotal; }
+
+signals:
+    void sourcesChanged();
+    void totalsChanged();
+
+private:
+    void follow(QPointer<AsyncHolder> &slot, AsyncHolder *holder, PeopleListModel &model,
+                int &total);
+    static void read(const AsyncHolder *holder, PeopleListModel &model, int &total);
+
+    QPointer<AsyncHolder> m_likes;
+    QPointer<AsyncHolder> m_visitors;
+    PeopleListModel m_likesModel;
+    PeopleListModel m_visitorsModel;
+    int m_likesTotal = 0;
+    int m_visitorsTotal = 0;
+};

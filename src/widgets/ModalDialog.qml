@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Core
+import Velmora.Widgets
+
+// The base of every dialog: centred, modal, closed by Escape or a click outside. It puts one
+// question: ask() opens it, answer(value) closes it with an answer, and `finished` gives the
+// answer or `dismissedAnswer` (null unless set). A controller awaits the same through
+// `request` (ModalRequest::ask).
+Dialog {
+    id: root
+
+    readonly property alias request: modalRequest
+    property alias dismissedAnswer: modalRequest.dismissedAnswer
+
+    signal finished(var result)
+
+    function ask() {
+        modalRequest.open();
+    }
+    function answer(value) {
+        modalRequest.answer(value);
+    }
+
+    ModalRequest {
+        id: modalRequest
+        view: root
+        onFinished: (result) => root.finished(result)
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(400, parent ? parent.width - 2 * Theme.units.spacingXl : 400)
+    padding: Theme.units.spacingXl
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    font.capitalization: Font.MixedCase
+    background: Rectangle {
+        radius: Theme.units.radiusSheet
+        color: Theme.palette.surface
+    }
+    header: Label {
+        text: root.title
+        visible: text.length > 0
+        leftPadding: Theme.units.spacingXl
+        rightPadding: Theme.units.spacingXl
+        topPadding: Theme.units.spacingXl
+        font.pixelSize: 20
+        font.weight: Theme.units.weightBold
+        color: Theme.palette.onSurface
+        // One line: wrapping or eliding here would make the dialog's height depend on itself.
+        clip: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+}

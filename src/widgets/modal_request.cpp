@@ -1,0 +1,60 @@
+#include "modal_request.h"
+
+#include <QCoroSignal>
+
+void ModalRequest::setView(QObject *view)
+{
+    if (view == m_view)
+        return;
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = view;
+    // Popup's closed() comes through the meta-object: the controls are QML types.
+    if (m_view)
+        connect(m_view, SIGNAL(closed()), this, SLOT(viewClosed()));
+    emit viewChanged();
+}
+
+void ModalRequest::open()
+{
+    if (!m_view || m_pending)
+        return;
+    m_answer.reset();
+    m_pending = true;
+    emit pendingChanged();
+    QMetaObject::invokeMethod(m_view, "open");
+}
+
+void ModalRequest::answer(const QVariant &answer)
+{
+    if (!m_pending)
+        return;
+    m_answer = answer;
+    QMetaObject::invokeMethod(m_view, "close");
+}
+
+void ModalRequest::viewClosed()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    const std::optional<QVariant> answer = std::exchange(m_answer, std::nullopt);
+    emit pendingChanged();
+    emit closedWith(answer.has_value(), answer.value_or(QVariant()));
+    // QML hears "nothing" as null.
+    const QVariant dismissed
+        = m_dismissedAnswer.isValid() ? m_dismissedAnswer : QVariant::fromValue(nullptr);
+    emit finished(answer.value_or(dismissed));
+}
+
+QCoro::Task<std::optional<QVariant>> ModalRequest::ask()
+{
+    QPointer<ModalRequest> self(this);
+    open();
+    if (!m_pending)
+        co_return std::nullopt; // no view to ask with
+    const auto [answered, answer] = co_await qCoro(this, &ModalRequest::closedWith);
+    if (!self || !answered)
+        co_return std::nullopt;
+    co_return answer;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// One question put to the user by a sheet or a dialog: it opens, and closes with an answer or
+// with nothing (Escape, a click outside). QML opens it with open() and hears `finished`; a
+// controller awaits ask() or askFor<T>(). The view is the Popup that shows the question; the
+// QML bases ModalSheet and ModalDialog wire it up.
+class ModalRequest : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
+    // What closing without an answer gives QML's `finished` (a yes/no question: false).
+    Q_PROPERTY(QVariant dismissedAnswer MEMBER m_dismissedAnswer NOTIFY viewChanged)
+    Q_PROPERTY(bool pending READ isPending NOTIFY pendingChanged)
+
+public:
+    using QObject::QObject;
+
+    QObject *view() const { return m_view; }
+    void setView(QObject *view);
+    bool isPending() const { return m_pending; }
+
+    // Opens the view; a request already open stays as it is.
+    Q_INVOKABLE void open();
+    // Closes the view with `answer`.
+    Q_INVOKABLE void answer(const QVariant &answer);
+
+    // Opens the view and waits until it closes: the answer, or nothing when it was dismissed.
+    QCoro::Task<std::optional<QVariant>> ask();
+    template<typename T>
+    QCoro::Task<std::optional<T>> askFor()
+    {
+        const std::optional<QVariant> answer = co_await ask();
+        if (!answer || !answer->canConvert<T>())
+            co_return std::nullopt;
+        co_return answer->value<T>();
+    }
+
+signals:
+    void viewChanged();
+    void pendingChanged();
+    // For QML: the answer, or `dismissedAnswer` when there was none.
+    void finished(const QVariant &result);
+    // For awaiting callers: whether it was answered, and the answer.
+    void closedWith(bool answered, const QVariant &answer);
+
+private slots:
+    void viewClosed();
+
+private:
+    QPointer<QObject> m_view;
+    QVariant m_dismissedAnswer;
+    std::optional<QVariant> m_answer;
+    bool m_pending = false;
+};
