@@ -23,3 +23,9 @@ Router *ScreenContext::router() const
 {
     return m_scope ? m_scope->routerProvider() : nullptr;
 }
+
+QString ScreenContext::title() const
+{
+    // The shell has no title of its own: its tabs have theirs.
+    return m_route.path == Router::shell ? QString() : m_route.title();
+}

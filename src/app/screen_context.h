@@ -40,7 +40,7 @@ public:
     void setPath(const QString &path);
     Router *router() const;
     QString routeName() const { return m_route.name(); }
-    QString title() const { return m_route.title(); }
+    QString title() const;
     qint64 id() const { return m_route.id; }
     int tab() const { return m_route.tab().value_or(-1); }
     bool isClosable() const { return m_route.spec->kind == RouteKind::Pushed; }

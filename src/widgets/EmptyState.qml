@@ -10,15 +10,16 @@ Item {
     property string iconName
     property string title
     property string message
-    property Component action: null
+    // A button under the message, made by the user of the block and placed here.
+    property Item action: null
 
-    implicitWidth: column.implicitWidth + 64
-    implicitHeight: column.implicitHeight + 64
+    implicitWidth: column.implicitWidth + 2 * Theme.units.spacingXxl
+    implicitHeight: column.implicitHeight + 2 * Theme.units.spacingXxl
 
     ColumnLayout {
         id: column
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width - 64)
+        width: Math.min(implicitWidth, root.width - 2 * Theme.units.spacingXxl)
         spacing: 0
 
         Rectangle {
@@ -40,7 +41,7 @@ Item {
             text: root.title
             color: Theme.palette.onSurface
             font.pixelSize: Theme.units.fontBodyLarge
-            font.bold: true
+            font.weight: Theme.units.weightBold
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             Accessible.role: Accessible.Heading
@@ -60,12 +61,13 @@ Item {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        Loader {
+        Item {
             Layout.topMargin: 20
             Layout.alignment: Qt.AlignHCenter
-            active: root.action !== null
-            visible: active
-            sourceComponent: root.action
+            visible: root.action !== null
+            implicitWidth: root.action ? root.action.implicitWidth : 0
+            implicitHeight: root.action ? root.action.implicitHeight : 0
+            children: root.action ? [root.action] : []
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora.Core
@@ -11,36 +13,34 @@ EmptyState {
 
     iconName: "cloud_off"
     title: "Не получилось загрузить"
-    action: Component {
-        Button {
-            id: retryButton
-            objectName: "retryButton"
-            text: "Повторить"
-            font.capitalization: Font.MixedCase
-            leftPadding: 24
-            rightPadding: 24
-            Accessible.name: text
-            onClicked: root.retry()
-            // A tonal button: filled in the secondary container colour.
-            contentItem: Text {
-                text: retryButton.text
-                font: retryButton.font
+    action: Button {
+        id: retryButton
+        objectName: "retryButton"
+        text: "Повторить"
+        font.capitalization: Font.MixedCase
+        leftPadding: 24
+        rightPadding: 24
+        Accessible.name: text
+        onClicked: root.retry()
+        // A tonal button: filled in the secondary container colour.
+        contentItem: Text {
+            text: retryButton.text
+            font: retryButton.font
+            color: Theme.palette.onSecondaryContainer
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitHeight: 40
+            radius: height / 2
+            color: Theme.palette.secondaryContainer
+            border.width: retryButton.visualFocus ? 2 : 0
+            border.color: Theme.palette.primary
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
                 color: Theme.palette.onSecondaryContainer
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle {
-                implicitHeight: 40
-                radius: height / 2
-                color: Theme.palette.secondaryContainer
-                border.width: retryButton.visualFocus ? 2 : 0
-                border.color: Theme.palette.primary
-                Rectangle {
-                    anchors.fill: parent
-                    radius: parent.radius
-                    color: Theme.palette.onSecondaryContainer
-                    opacity: retryButton.down ? 0.12 : (retryButton.hovered ? 0.08 : 0)
-                }
+                opacity: retryButton.down ? 0.12 : (retryButton.hovered ? 0.08 : 0)
             }
         }
     }

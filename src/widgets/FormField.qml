@@ -18,7 +18,8 @@ ColumnLayout {
     property alias inputMethodHints: input.inputMethodHints
     property alias maximumLength: input.maximumLength
     property alias input: input
-    property Component trailing: null
+    // An item at the end of the field (a button), made by the user of the field.
+    property Item trailing: null
     readonly property bool floated: input.activeFocus || input.text.length > 0
 
     signal accepted()
@@ -56,7 +57,7 @@ ColumnLayout {
             id: input
             anchors.left: leading.right
             anchors.leftMargin: Theme.units.spacingM
-            anchors.right: trailingLoader.left
+            anchors.right: trailingSlot.left
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 2
             topPadding: 24
@@ -70,13 +71,14 @@ ColumnLayout {
             Accessible.description: field.errorText
             onAccepted: field.accepted()
         }
-        Loader {
-            id: trailingLoader
+        Item {
+            id: trailingSlot
             anchors.right: parent.right
             anchors.rightMargin: Theme.units.spacingXs + 2
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: field.trailing
-            width: item ? item.implicitWidth : Theme.units.spacingS
+            width: field.trailing ? field.trailing.implicitWidth : Theme.units.spacingS
+            height: field.trailing ? field.trailing.implicitHeight : 0
+            children: field.trailing ? [field.trailing] : []
         }
     }
     Label {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -29,7 +31,8 @@ ModalSheet {
     onAboutToShow: description.text = ""
     onClosed: description.text = ""
 
-    contentItem: Item {
+    // The sheet's one item: the popup sizes itself to it.
+    Item {
         implicitWidth: 480
         implicitHeight: root._loading ? spinner.height + 80
                       : root._failed ? errorState.implicitHeight + 40

@@ -65,7 +65,7 @@ Item {
         z: 1000
         x: (root.width - width) / 2
         y: root.height - height - 24
-        width: Math.min(root.width - 32, Math.max(label.implicitWidth + 32, 280), 560)
+        width: Math.min(root.width - 32, Math.max(bar.implicitContentWidth + 32, 280), 560)
         padding: 14
         leftPadding: 16
         rightPadding: 16
@@ -77,8 +77,8 @@ Item {
             color: bar.shownError ? Theme.palette.error : Theme.palette.inverseSurface
         }
         contentItem: Text {
-            id: label
             text: bar.shownMessage
+            textFormat: Text.PlainText
             color: bar.shownError ? Theme.palette.onError : Theme.palette.onInverseSurface
             font.pixelSize: Theme.units.fontBody
             wrapMode: Text.WordWrap

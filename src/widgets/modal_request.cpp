@@ -10,8 +10,10 @@ void ModalRequest::setView(QObject *view)
         disconnect(m_view, nullptr, this, nullptr);
     m_view = view;
     // Popup's closed() comes through the meta-object: the controls are QML types.
-    if (m_view)
+    if (m_view) {
+        connect(m_view, SIGNAL(aboutToShow()), this, SLOT(viewOpening()));
         connect(m_view, SIGNAL(closed()), this, SLOT(viewClosed()));
+    }
     emit viewChanged();
 }
 
@@ -23,6 +25,16 @@ void ModalRequest::open()
     m_pending = true;
     emit pendingChanged();
     QMetaObject::invokeMethod(m_view, "open");
+}
+
+void ModalRequest::viewOpening()
+{
+    // Opened by the view's own open(): the same question, without anyone awaiting it.
+    if (m_pending)
+        return;
+    m_answer.reset();
+    m_pending = true;
+    emit pendingChanged();
 }
 
 void ModalRequest::answer(const QVariant &answer)

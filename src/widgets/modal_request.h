@@ -35,11 +35,13 @@ public:
 
     // Opens the view and waits until it closes: the answer, or nothing when it was dismissed.
     QCoro::Task<std::optional<QVariant>> ask();
+    // The same, for an answer of type T; an answer of another type counts as none (a "yes"
+    // is never read out of a text).
     template<typename T>
     QCoro::Task<std::optional<T>> askFor()
     {
         const std::optional<QVariant> answer = co_await ask();
-        if (!answer || !answer->canConvert<T>())
+        if (!answer || answer->metaType() != QMetaType::fromType<T>())
             co_return std::nullopt;
         co_return answer->value<T>();
     }
@@ -53,6 +55,7 @@ signals:
     void closedWith(bool answered, const QVariant &answer);
 
 private slots:
+    void viewOpening();
     void viewClosed();
 
 private:

@@ -13,10 +13,11 @@ class TestKeychainStore : public QObject
 private slots:
     void roundTrip()
     {
-        KeychainStore store(QStringLiteral("velmora-test-") + QUuid::createUuid().toString(QUuid::Id128));
+        KeychainStore store(QStringLiteral("velmora-test-")
+                            + QUuid::createUuid().toString(QUuid::Id128));
         const QString key = QStringLiteral("velmora_api_token");
-        QVERIFY(!awaitTask(store.read(key)));   // read when missing
-        awaitTask(store.remove(key));           // clear when empty
+        QVERIFY(!awaitTask(store.read(key))); // read when missing
+        awaitTask(store.remove(key));         // clear when empty
         awaitTask(store.write(key, "12|тайна"));
         QCOMPARE(awaitTask(store.read(key)), QStringLiteral("12|тайна"));
         awaitTask(store.write(key, "13|next")); // replaces

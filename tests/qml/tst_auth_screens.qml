@@ -25,6 +25,8 @@ Item {
         }
     }
 
+    TextInput { id: clipboardSource; visible: false }
+
     TestCase {
         name: "AuthScreens"
         when: windowShown
@@ -87,6 +89,136 @@ Item {
                 compare(field(screen, names[i]).errorText, data.errors[i], names[i])
             compare(field(screen, "registerError").text, data.line)
             compare(field(screen, "registerError").visible, data.line.length > 0)
+        }
+
+        function test_login_keyboard() {
+            const screen = createTemporaryObject(loginScreen, root)
+            const email = field(screen, "emailField")
+            const password = field(screen, "passwordField")
+            // The e-mail field has the keyboard when the screen opens.
+            tryVerify(() => email.input.activeFocus)
+            for (const c of "anna@x.ru")
+                keyClick(c)
+            keyClick(Qt.Key_Return)                 // moves on, never submits
+            verify(password.input.activeFocus)
+            compare(password.errorText, "")
+            keyClick(Qt.Key_Enter)                  // the keypad's Enter submits too
+            compare(password.errorText, "Введите пароль")
+        }
+
+        function test_register_keyboardOnly() {
+            const screen = createTemporaryObject(registerScreen, root)
+            const name = field(screen, "nameField")
+            tryVerify(() => name.input.activeFocus)
+            // Typed in lower case after spaces: each word gets its capital as typed.
+            for (const c of "  anna maria-x")
+                keyClick(c)
+            compare(name.text, "  Anna Maria-x")
+            // Pasted in another alphabet: the same.
+            clipboardSource.text = " анна"
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            name.input.paste()
+            compare(name.text, "  Anna Maria-x Анна")
+
+            // Tab goes through every field in reading order.
+            const order = ["registerEmailField", "registerPasswordField", "confirmationField"]
+            for (const next of order) {
+                keyClick(Qt.Key_Tab)
+                verify(field(screen, next).input.activeFocus, next)
+            }
+            keyClick(Qt.Key_Tab)
+            const gender = field(screen, "genderSwitch")
+            verify(gender.activeFocus, "gender switch")
+            keyClick(Qt.Key_Right)
+            compare(gender.value, "male")
+            keyClick(Qt.Key_Right)                  // already the last: stays
+            compare(gender.value, "male")
+            keyClick(Qt.Key_Tab)
+            const birthdate = field(screen, "birthdateField")
+            verify(birthdate.activeFocus, "birth-date field")
+
+            // Space opens the picker; Escape cancels; Enter opens it again and takes the date.
+            const picker = field(screen, "birthdatePicker")
+            keyClick(Qt.Key_Space)
+            tryCompare(picker, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(picker, "visible", false)
+            compare(birthdate.Accessible.name, "Дата рождения: Выберите дату")
+            keyClick(Qt.Key_Return)
+            tryCompare(picker, "opened", true)
+            const start = picker.selected
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Up)                     // a week back
+            const expected = new Date(start.getFullYear(), start.getMonth(), start.getDate() - 8)
+            compare(picker.selected.getTime(), expected.getTime())
+            keyClick(Qt.Key_Return)
+            tryCompare(picker, "visible", false)
+            compare(birthdate.Accessible.name, "Дата рождения: "
+                    + expected.toLocaleDateString(Qt.locale("ru_RU"), "d MMMM yyyy"))
+            tryVerify(() => birthdate.activeFocus)
+
+            // Enter in the last text field submits.
+            field(screen, "confirmationField").input.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(field(screen, "registerEmailField").errorText, "Введите email")
+        }
+
+        function test_register_pickerNeverOffersUnder18() {
+            const screen = createTemporaryObject(registerScreen, root)
+            tryVerify(() => field(screen, "nameField").input.activeFocus)
+            const picker = field(screen, "birthdatePicker")
+            picker.open()
+            tryCompare(picker, "opened", true)
+            // Moving past the latest date stops at it, however it is tried.
+            keyClick(Qt.Key_End)
+            compare(picker.selected.getTime(), picker.to.getTime())
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_PageDown)
+            compare(picker.selected.getTime(), picker.to.getTime())
+            keyClick(Qt.Key_Home)
+            compare(picker.selected.getTime(), picker.from.getTime())
+            keyClick(Qt.Key_Left)
+            compare(picker.selected.getTime(), picker.from.getTime())
+            verify(!picker.within(new Date(picker.to.getFullYear(), picker.to.getMonth(),
+                                           picker.to.getDate() + 1)))
+            keyClick(Qt.Key_Escape)
+            tryCompare(picker, "visible", false)
+        }
+
+        function test_register_genderAlwaysOneSelected() {
+            const screen = createTemporaryObject(registerScreen, root)
+            const gender = field(screen, "genderSwitch")
+            const female = field(screen, "segment_female")
+            const male = field(screen, "segment_male")
+            verify(female.checked && !male.checked)
+            mouseClick(female)                      // the selected one again: stays selected
+            verify(female.checked && !male.checked)
+            compare(gender.value, "female")
+            mouseClick(male)
+            verify(male.checked && !female.checked)
+            mouseClick(male)
+            verify(male.checked && !female.checked)
+            compare(gender.value, "male")
+        }
+
+        function test_longPasteNeverFreezes() {
+            const screen = createTemporaryObject(registerScreen, root)
+            // Over 10,000 characters on the clipboard, pasted into every field.
+            clipboardSource.text = "мария ".repeat(1700)
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            const started = Date.now()
+            for (const name of ["nameField", "registerEmailField", "registerPasswordField",
+                                "confirmationField"]) {
+                const f = field(screen, name)
+                f.input.forceActiveFocus()
+                f.input.paste()
+            }
+            verify(Date.now() - started < 1000, "took " + (Date.now() - started) + " ms")
+            compare(field(screen, "nameField").text.length, 100)
+            compare(field(screen, "nameField").text.slice(0, 12), "Мария Мария ")
         }
 
         function test_register_overlongNameIsCut() {

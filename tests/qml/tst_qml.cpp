@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -113,6 +114,8 @@ public slots:
 private:
     void makeScope()
     {
+        // Russian is the application's only locale (dates, the calendar).
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         // Retries would hide whether the sheet's own retry reloads the options.
         RetryPolicy::standard().maxRetries = 0;
         qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cacheHome.path()));

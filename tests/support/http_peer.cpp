@@ -35,9 +35,8 @@ struct HttpPeer::Impl
         {
             std::lock_guard lock(mutex);
             requests.append(record);
-            answer = answers.value(QString::fromLatin1(record.method) + QLatin1Char(' ')
-                                       + record.path,
-                                   fallback);
+            answer = answers.value(
+                QString::fromLatin1(record.method) + QLatin1Char(' ') + record.path, fallback);
         }
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
@@ -48,11 +47,11 @@ struct HttpPeer::Impl
     }
 };
 
-HttpPeer::HttpPeer() : d(std::make_unique<Impl>())
+HttpPeer::HttpPeer()
+    : d(std::make_unique<Impl>())
 {
-    const auto handler = [this](const httplib::Request &req, httplib::Response &res) {
-        d->handle(req, res);
-    };
+    const auto handler
+        = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
     d->server.Get(".*", handler);
     d->server.Post(".*", handler);
     d->server.Put(".*", handler);

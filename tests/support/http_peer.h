@@ -24,7 +24,7 @@ public:
     {
         QByteArray method;
         QString path;
-        QByteArray rawQuery; // as sent, in order
+        QByteArray rawQuery;                  // as sent, in order
         QMap<QByteArray, QByteArray> headers; // names lower case
         QByteArray body;
         QList<Part> parts; // multipart/form-data, in order
@@ -36,10 +36,11 @@ public:
     {
         Answer(int status = 200, QByteArray body = "{}",
                QByteArray contentType = "application/json", int delayMs = 0)
-            : status(status), body(std::move(body)), contentType(std::move(contentType)),
-              delayMs(delayMs)
-        {
-        }
+            : status(status)
+            , body(std::move(body))
+            , contentType(std::move(contentType))
+            , delayMs(delayMs)
+        {}
         int status;
         QByteArray body;
         QByteArray contentType;

@@ -13,11 +13,16 @@ private slots:
         QTest::addColumn<bool>("warned");
         const QString built = "https://velmora.test";
         QTest::newRow("none") << "" << built << false;
-        QTest::newRow("loopback http") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080" << false;
-        QTest::newRow("loopback 127.5") << "http://127.5.0.1:81/" << "http://127.5.0.1:81" << false;
-        QTest::newRow("localhost") << "http://localhost:9000" << "http://localhost:9000" << false;
-        QTest::newRow("ipv6 loopback") << "http://[::1]:9000" << "http://[::1]:9000" << false;
-        QTest::newRow("https elsewhere") << "https://staging.velmora.test" << "https://staging.velmora.test" << false;
+        QTest::newRow("loopback http") << "http://127.0.0.1:8080"
+                                       << "http://127.0.0.1:8080" << false;
+        QTest::newRow("loopback 127.5") << "http://127.5.0.1:81/"
+                                        << "http://127.5.0.1:81" << false;
+        QTest::newRow("localhost") << "http://localhost:9000"
+                                   << "http://localhost:9000" << false;
+        QTest::newRow("ipv6 loopback") << "http://[::1]:9000"
+                                       << "http://[::1]:9000" << false;
+        QTest::newRow("https elsewhere") << "https://staging.velmora.test"
+                                         << "https://staging.velmora.test" << false;
         QTest::newRow("plain http elsewhere") << "http://evil.example" << built << true;
         QTest::newRow("plain http lookalike") << "http://127.0.0.1.evil.example" << built << true;
         QTest::newRow("not a url") << "127.0.0.1:8080" << built << true;

@@ -18,7 +18,7 @@ const QByteArray profileJson = R"({"gender":"male","birthdate":"1990-01-01","see
 QByteArray meJson(const QByteArray &extra = {}, const QByteArray &profile = profileJson)
 {
     return R"({"id":7,"name":"Анна","email":"a@b.ru","profile":)" + profile
-        + (extra.isEmpty() ? QByteArray() : "," + extra) + "}";
+           + (extra.isEmpty() ? QByteArray() : "," + extra) + "}";
 }
 } // namespace
 
@@ -48,11 +48,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("key");
-        QTest::newRow("no email") << QByteArray(R"({"id":1,"name":"A","profile":{}})") << "Me.email";
-        QTest::newRow("id as text") << QByteArray(R"({"id":"1","name":"A","email":"e","profile":{}})")
-                                    << "Me.id";
-        QTest::newRow("id fractional") << QByteArray(R"({"id":1.5,"name":"A","email":"e","profile":{}})")
-                                       << "Me.id";
+        QTest::newRow("no email") << QByteArray(R"({"id":1,"name":"A","profile":{}})")
+                                  << "Me.email";
+        QTest::newRow("id as text")
+            << QByteArray(R"({"id":"1","name":"A","email":"e","profile":{}})") << "Me.id";
+        QTest::newRow("id fractional")
+            << QByteArray(R"({"id":1.5,"name":"A","email":"e","profile":{}})") << "Me.id";
         QTest::newRow("profile not object") << meJson({}, "[]") << "Me.profile";
         QTest::newRow("profile without seeking")
             << meJson({}, R"({"gender":"m","birthdate":"x","relationship_goal":"g"})")
@@ -109,7 +110,8 @@ private slots:
         QTest::addColumn<QByteArray>("profileExtra");
         QTest::addColumn<QByteArray>("extra");
         QTest::addColumn<QList<bool>>("done");
-        const QByteArray three = R"("photos":[{"id":1,"url":"a"},{"id":2,"url":"b"},{"id":3,"url":"c"}])";
+        const QByteArray three
+            = R"("photos":[{"id":1,"url":"a"},{"id":2,"url":"b"},{"id":3,"url":"c"}])";
         QTest::newRow("nothing") << QByteArray() << QByteArray()
                                  << QList<bool>{false, false, false, false, false, false};
         QTest::newRow("three photos, blank bio, empty city")
@@ -121,7 +123,8 @@ private slots:
             << QList<bool>{false, false, true, false, false, true};
         QTest::newRow("three interests")
             << QByteArray()
-            << QByteArray(R"("interests":[{"id":1,"name":"a"},{"id":2,"name":"b"},{"id":3,"name":"c"}])")
+            << QByteArray(
+                   R"("interests":[{"id":1,"name":"a"},{"id":2,"name":"b"},{"id":3,"name":"c"}])")
             << QList<bool>{false, false, false, false, true, false};
     }
     void checklist()
@@ -144,8 +147,9 @@ private slots:
     void asCard()
     {
         QByteArray profile = profileJson;
-        profile.insert(profile.lastIndexOf('}'),
-                       R"(,"age":30,"city":"Казань","height":180,"relationship_goal_label":"Серьёзные",
+        profile.insert(
+            profile.lastIndexOf('}'),
+            R"(,"age":30,"city":"Казань","height":180,"relationship_goal_label":"Серьёзные",
                           "is_verified":true,"is_boosted":true,"bio":"b","zodiac":"Лев")");
         const Me me = Me::fromJson(object(meJson(R"("photos":[{"id":4,"url":"p"}])", profile)));
         const UserCard card = me.asCard();
@@ -172,8 +176,9 @@ private slots:
         QCOMPARE(card.interests.at(0).label(), QStringLiteral("🎬 Кино"));
         QCOMPARE(card.interests.at(1).label(), QStringLiteral("Бег"));
         QVERIFY_THROWS_EXCEPTION(JsonReadError, UserCard::fromJson(object(R"({"name":"A"})")));
-        QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 UserCard::fromJson(object(R"({"id":1,"name":"A","relationship_goal":5})")));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError,
+            UserCard::fromJson(object(R"({"id":1,"name":"A","relationship_goal":5})")));
     }
 
     void dates_data()
@@ -182,7 +187,8 @@ private slots:
         QTest::addColumn<QDateTime>("expected");
         const QDateTime utc(QDate(2024, 5, 1), QTime(12, 30, 15), Qt::UTC);
         QTest::newRow("zulu") << QJsonValue("2024-05-01T12:30:15Z") << utc.toLocalTime();
-        QTest::newRow("microseconds") << QJsonValue("2024-05-01T12:30:15.000000Z") << utc.toLocalTime();
+        QTest::newRow("microseconds")
+            << QJsonValue("2024-05-01T12:30:15.000000Z") << utc.toLocalTime();
         QTest::newRow("offset") << QJsonValue("2024-05-01T15:30:15+03:00") << utc.toLocalTime();
         QTest::newRow("not a date") << QJsonValue("вчера") << QDateTime();
         QTest::newRow("number") << QJsonValue(17) << QDateTime();
@@ -205,24 +211,28 @@ private slots:
         const Options full = Options::fromJson(QJsonDocument::fromJson(R"({
             "relationship_goals":[{"value":"serious","label":"Серьёзные","emoji":"💍"}],
             "report_reasons":[{"value":"spam","label":"Спам"}],
-            "reactions":["❤️","😂"], "icebreakers":["Привет!"]})").object());
+            "reactions":["❤️","😂"], "icebreakers":["Привет!"]})")
+                                                   .object());
         QCOMPARE(full.relationshipGoals.at(0).emoji, QStringLiteral("💍"));
         QCOMPARE(full.reportReasons.at(0).value, QStringLiteral("spam"));
         QCOMPARE(full.reactions, (QStringList{"❤️", "😂"}));
         const Options empty = Options::fromJson(QJsonObject());
         QVERIFY(empty.reportReasons.isEmpty() && empty.reactions.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(JsonReadError, Options::fromJson(QJsonObject{{"reactions", 5}}));
         QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 Options::fromJson(QJsonObject{{"reactions", 5}}));
-        QVERIFY_THROWS_EXCEPTION(JsonReadError,
-                                 Options::fromJson(QJsonObject{{"report_reasons", QJsonArray{QJsonObject{{"value", "x"}}}}}));
+                                 Options::fromJson(QJsonObject{
+                                     {"report_reasons", QJsonArray{QJsonObject{{"value", "x"}}}}}));
     }
 
     void signIn()
     {
-        const SignIn ok = SignIn::fromJson(QJsonDocument::fromJson("{\"token\":\"t1\",\"user\":" + meJson() + "}").object());
+        const SignIn ok = SignIn::fromJson(
+            QJsonDocument::fromJson("{\"token\":\"t1\",\"user\":" + meJson() + "}").object());
         QCOMPARE(ok.token, QStringLiteral("t1"));
         QCOMPARE(ok.me.email, QStringLiteral("a@b.ru"));
-        QVERIFY_THROWS_EXCEPTION(JsonReadError, SignIn::fromJson(QJsonDocument::fromJson("{\"user\":" + meJson() + "}").object()));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonReadError,
+            SignIn::fromJson(QJsonDocument::fromJson("{\"user\":" + meJson() + "}").object()));
         QVERIFY_THROWS_EXCEPTION(JsonReadError, SignIn::fromJson(QJsonValue("text")));
     }
 

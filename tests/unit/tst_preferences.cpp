@@ -14,8 +14,8 @@ private slots:
         QTest::addColumn<QRectF>("rect");
         QTest::addColumn<QString>("text");
         QTest::newRow("whole numbers") << QRectF(120, 80, 1000, 720) << "120.0,80.0,1000.0,720.0";
-        QTest::newRow("negative edges") << QRectF(QPointF(-8, -8), QPointF(1928, 1048))
-                                        << "-8.0,-8.0,1936.0,1056.0";
+        QTest::newRow("negative edges")
+            << QRectF(QPointF(-8, -8), QPointF(1928, 1048)) << "-8.0,-8.0,1936.0,1056.0";
         QTest::newRow("fractions") << QRectF(0.1, 2.5, 1280.25, 1e21) << "0.1,2.5,1280.25,1e+21";
     }
     void boundsText()
@@ -31,7 +31,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("usable");
         QTest::addColumn<QRectF>("rect");
-        QTest::newRow("spaces") << "10, 20 ,300,400" << true << QRectF(QPointF(10, 20), QPointF(310, 420));
+        QTest::newRow("spaces") << "10, 20 ,300,400" << true
+                                << QRectF(QPointF(10, 20), QPointF(310, 420));
         QTest::newRow("three parts") << "1,2,3" << false << QRectF();
         QTest::newRow("five parts") << "1,2,3,4,5" << false << QRectF();
         QTest::newRow("one part") << "abc" << false << QRectF();
@@ -66,7 +67,8 @@ private slots:
         awaitTask(prefs.markSwipeHintSeen());
         QCOMPARE(store.values.value("velmora_swipe_hint"), QStringLiteral("1"));
         awaitTask(prefs.writeWindowBounds(QRectF(120, 80, 1000, 720)));
-        QCOMPARE(store.values.value("velmora_window_bounds"), QStringLiteral("120.0,80.0,1000.0,720.0"));
+        QCOMPARE(store.values.value("velmora_window_bounds"),
+                 QStringLiteral("120.0,80.0,1000.0,720.0"));
         store.values["velmora_window_bounds"] = "1,2,x,4";
         QVERIFY(!awaitTask(prefs.readWindowBounds()));
 

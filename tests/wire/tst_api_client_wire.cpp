@@ -23,7 +23,6 @@ struct Fixture
     ApiClient api{tokens, [this] { ++expired; }, peer.baseUrl() + "/api/v1"};
 };
 
-
 class TestApiClientWire : public QObject
 {
     Q_OBJECT
@@ -69,7 +68,8 @@ private slots:
         QCOMPARE(r.header("content-type"), QByteArray("application/json"));
         QCOMPARE(r.body, QByteArray(R"({"email":"a@b","password":"p"})"));
 
-        awaitTask(f.api.patch("/profile", JsonBody{{"height", QJsonValue::Null}, {"bio", "Привет \"мир\""}}));
+        awaitTask(f.api.patch("/profile",
+                              JsonBody{{"height", QJsonValue::Null}, {"bio", "Привет \"мир\""}}));
         r = f.peer.last();
         QCOMPARE(r.method, QByteArray("PATCH"));
         QCOMPARE(r.body, QByteArray("{\"height\":null,\"bio\":\"Привет \\\"мир\\\"\"}"));
@@ -93,15 +93,17 @@ private slots:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QJsonValue>("decoded");
-        QTest::newRow("json object") << QByteArray("application/json; charset=utf-8")
-                                     << QByteArray(R"({"a":1})") << QJsonValue(QJsonObject{{"a", 1}});
-        QTest::newRow("problem+json") << QByteArray("application/problem+json") << QByteArray("[1,2]")
-                                      << QJsonValue(QJsonArray{1, 2});
-        QTest::newRow("json scalar") << QByteArray("application/json") << QByteArray("\"ok\"")
-                                     << QJsonValue("ok");
-        QTest::newRow("empty json") << QByteArray("application/json") << QByteArray() << QJsonValue();
-        QTest::newRow("text stays text") << QByteArray("text/plain") << QByteArray(R"({"a":1})")
-                                         << QJsonValue(R"({"a":1})");
+        QTest::newRow("json object")
+            << QByteArray("application/json; charset=utf-8") << QByteArray(R"({"a":1})")
+            << QJsonValue(QJsonObject{{"a", 1}});
+        QTest::newRow("problem+json") << QByteArray("application/problem+json")
+                                      << QByteArray("[1,2]") << QJsonValue(QJsonArray{1, 2});
+        QTest::newRow("json scalar")
+            << QByteArray("application/json") << QByteArray("\"ok\"") << QJsonValue("ok");
+        QTest::newRow("empty json")
+            << QByteArray("application/json") << QByteArray() << QJsonValue();
+        QTest::newRow("text stays text")
+            << QByteArray("text/plain") << QByteArray(R"({"a":1})") << QJsonValue(R"({"a":1})");
     }
     void decoding()
     {
@@ -119,17 +121,23 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("expired");
-        QTest::newRow("401") << 401 << QByteArray(R"({"message":""})") << "Нужно войти заново." << 1;
-        QTest::newRow("403 banned") << 403 << QByteArray(R"({"code":"account_banned","message":"Бан"})")
-                                    << "Бан" << 1;
-        QTest::newRow("403 other code") << 403 << QByteArray(R"({"code":"other"})") << "Доступ закрыт." << 0;
-        QTest::newRow("403 list body") << 403 << QByteArray(R"(["account_banned"])") << "Доступ закрыт." << 0;
+        QTest::newRow("401") << 401 << QByteArray(R"({"message":""})") << "Нужно войти заново."
+                             << 1;
+        QTest::newRow("403 banned")
+            << 403 << QByteArray(R"({"code":"account_banned","message":"Бан"})") << "Бан" << 1;
+        QTest::newRow("403 other code")
+            << 403 << QByteArray(R"({"code":"other"})") << "Доступ закрыт." << 0;
+        QTest::newRow("403 list body")
+            << 403 << QByteArray(R"(["account_banned"])") << "Доступ закрыт." << 0;
         QTest::newRow("422 first field")
-            << 422 << QByteArray(R"({"message":"Ошибка","errors":{"name":["Имя?"],"email":["Почта?"]}})")
+            << 422
+            << QByteArray(R"({"message":"Ошибка","errors":{"name":["Имя?"],"email":["Почта?"]}})")
             << "Имя?" << 0;
-        QTest::newRow("500") << 500 << QByteArray("{}") << "Ошибка на сервере. Попробуйте позже." << 0;
+        QTest::newRow("500") << 500 << QByteArray("{}") << "Ошибка на сервере. Попробуйте позже."
+                             << 0;
         QTest::newRow("302 not followed") << 302 << QByteArray("{}") << "Что-то пошло не так." << 0;
-        QTest::newRow("200 broken json") << 200 << QByteArray("{broken") << "Что-то пошло не так." << 0;
+        QTest::newRow("200 broken json")
+            << 200 << QByteArray("{broken") << "Что-то пошло не так." << 0;
     }
     void failures()
     {
@@ -170,7 +178,8 @@ private slots:
         TokenStorage tokens(store);
         int expired = 0;
         const QString base = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port);
-        ApiClient api(tokens, [&] { ++expired; }, base);
+        ApiClient api(
+            tokens, [&] { ++expired; }, base);
         const ApiException e = failureOf(api.get("/auth/me"));
         QVERIFY(!e.statusCode());
         QCOMPARE(e.message(), "Нет связи с сервером. Проверьте, что " + base + " доступен.");
@@ -189,8 +198,8 @@ private slots:
         });
         MemoryStore store;
         TokenStorage tokens(store);
-        ApiClient api(tokens, {}, QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort()),
-                      200ms);
+        ApiClient api(tokens, {},
+                      QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort()), 200ms);
         bool finished = false;
         std::optional<ApiException> error;
         auto run = [&]() -> QCoro::Task<> {

@@ -131,6 +131,35 @@ private slots:
         QCOMPARE(RegisterForm::validateConfirmation(password, confirmation), errors[2]);
     }
 
+    // Each word of the name starts with a capital as typed, in any alphabet; the rest is left.
+    void nameCapitals_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("cyrillic") << "анна мария"
+                                  << "Анна Мария";
+        QTest::newRow("leading spaces") << "  ёжик"
+                                        << "  Ёжик";
+        QTest::newRow("latin and tabs") << "anna\tlee"
+                                        << "Anna\tLee";
+        QTest::newRow("hyphen is inside a word") << "анна-мария"
+                                                 << "Анна-мария";
+        QTest::newRow("rest kept") << "мАРИЯ"
+                                   << "МАРИЯ";
+        QTest::newRow("greek") << "αλέξης"
+                               << "Αλέξης";
+        QTest::newRow("digits and emoji") << "1a 😀b"
+                                          << "1a 😀b";
+        QTest::newRow("sharp s has no one-letter capital") << "ßa"
+                                                           << "ßa";
+    }
+    void nameCapitals()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QCOMPARE(RegisterForm::capitalizeWords(typed), shown);
+    }
+
     void birthdateLimits_data()
     {
         QTest::addColumn<QDate>("today");

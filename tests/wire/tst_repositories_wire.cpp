@@ -18,7 +18,8 @@
 namespace {
 const QByteArray meData = R"({"id":7,"name":"Анна","email":"a@b.ru","profile":{"gender":"female",
     "birthdate":"2000-01-01","seeking":"male","relationship_goal":"serious","is_onboarded":true}})";
-const QByteArray photoList = R"({"data":[{"id":2,"url":"http://x/2.jpg"},{"id":1,"url":"http://x/1.jpg","is_primary":true}]})";
+const QByteArray photoList
+    = R"({"data":[{"id":2,"url":"http://x/2.jpg"},{"id":1,"url":"http://x/1.jpg","is_primary":true}]})";
 } // namespace
 
 class TestRepositoriesWire : public QObject
@@ -64,16 +65,19 @@ private slots:
             {"updatePassword", [&] { awaitTask(settings.updatePassword("old", "new")); }, "PUT",
              "/settings/password",
              R"({"current_password":"old","password":"new","password_confirmation":"new"})"},
-            {"deleteAccount", [&] { awaitTask(settings.deleteAccount("pw")); }, "DELETE", "/profile",
-             R"({"password":"pw"})"},
-            {"block", [&] { awaitTask(moderation.block(12)); }, "POST", "/blocks", R"({"user_id":12})"},
+            {"deleteAccount", [&] { awaitTask(settings.deleteAccount("pw")); }, "DELETE",
+             "/profile", R"({"password":"pw"})"},
+            {"block", [&] { awaitTask(moderation.block(12)); }, "POST", "/blocks",
+             R"({"user_id":12})"},
             {"unblock", [&] { awaitTask(moderation.unblock(12)); }, "DELETE", "/blocks/12", ""},
             {"report", [&] { awaitTask(moderation.report(QStringLiteral("Грубит"), "rude", 12)); },
              "POST", "/reports", R"({"user_id":12,"reason":"rude","description":"Грубит"})"},
-            {"report, empty description", [&] { awaitTask(moderation.report(QString(), "spam", 3)); },
-             "POST", "/reports", R"({"user_id":3,"reason":"spam"})"},
-            {"report, no description", [&] { awaitTask(moderation.report(std::nullopt, "spam", 3)); },
-             "POST", "/reports", R"({"user_id":3,"reason":"spam"})"},
+            {"report, empty description",
+             [&] { awaitTask(moderation.report(QString(), "spam", 3)); }, "POST", "/reports",
+             R"({"user_id":3,"reason":"spam"})"},
+            {"report, no description",
+             [&] { awaitTask(moderation.report(std::nullopt, "spam", 3)); }, "POST", "/reports",
+             R"({"user_id":3,"reason":"spam"})"},
         };
         for (const Case &c : cases) {
             peer.clear();
@@ -107,34 +111,41 @@ private slots:
                             R"("password_confirmation":"secret1","gender":"female",)"
                             R"("birthdate":"0987-12-09","device_name":"mobile"})"));
 
-        peer.answer("POST", "/api/v1/auth/login", {200, R"({"user":)" + meData + "}", "application/json"});
+        peer.answer("POST", "/api/v1/auth/login",
+                    {200, R"({"user":)" + meData + "}", "application/json"});
         QVERIFY_THROWS_EXCEPTION(JsonReadError, awaitTask(auth.login("a@b.ru", "x")));
     }
 
     void reads()
     {
-        peer.answer("GET", "/api/v1/auth/me", {200, R"({"data":)" + meData + "}", "application/json"});
+        peer.answer("GET", "/api/v1/auth/me",
+                    {200, R"({"data":)" + meData + "}", "application/json"});
         QCOMPARE(awaitTask(auth.me()).email, QStringLiteral("a@b.ru"));
         QCOMPARE(peer.last().method, QByteArray("GET"));
 
         peer.answer("GET", "/api/v1/options",
-                    {200, R"({"report_reasons":[{"value":"spam","label":"Спам"}],"reactions":["👍"]})",
+                    {200,
+                     R"({"report_reasons":[{"value":"spam","label":"Спам"}],"reactions":["👍"]})",
                      "application/json"});
         QCOMPARE(awaitTask(profile.options()).reportReasons.at(0).label, QStringLiteral("Спам"));
 
-        peer.answer("GET", "/api/v1/cities",
-                    {200, R"({"data":[{"id":1,"name":"Москва"},{"name":"Казань"}]})", "application/json"});
+        peer.answer(
+            "GET", "/api/v1/cities",
+            {200, R"({"data":[{"id":1,"name":"Москва"},{"name":"Казань"}]})", "application/json"});
         QCOMPARE(awaitTask(profile.cities()), (QStringList{"Москва", "Казань"}));
 
         peer.answer("GET", "/api/v1/interests",
                     {200, R"({"data":[{"id":1,"name":"Кино","emoji":"🎬"}]})", "application/json"});
         QCOMPARE(awaitTask(profile.interests()).at(0).label(), QStringLiteral("🎬 Кино"));
 
-        peer.answer("GET", "/api/v1/blocks", {200, R"({"data":[{"id":5,"name":"Олег"}]})", "application/json"});
+        peer.answer("GET", "/api/v1/blocks",
+                    {200, R"({"data":[{"id":5,"name":"Олег"}]})", "application/json"});
         QCOMPARE(awaitTask(moderation.blocks()).at(0).name, QStringLiteral("Олег"));
 
-        peer.answer("PATCH", "/api/v1/profile", {200, R"({"data":)" + meData + "}", "application/json"});
-        const Me me = awaitTask(profile.update(JsonBody{{"city", "Казань"}, {"height", QJsonValue::Null}}));
+        peer.answer("PATCH", "/api/v1/profile",
+                    {200, R"({"data":)" + meData + "}", "application/json"});
+        const Me me
+            = awaitTask(profile.update(JsonBody{{"city", "Казань"}, {"height", QJsonValue::Null}}));
         QVERIFY(me.profile.isOnboarded);
         QCOMPARE(peer.last().body, QByteArray(R"({"city":"Казань","height":null})"));
     }
@@ -216,8 +227,8 @@ private slots:
 
         // A file that cannot be read stops the upload before anything is sent.
         peer.clear();
-        QVERIFY_THROWS_EXCEPTION(FileReadError,
-                                 awaitTask(profile.uploadPhotos({paths[0], dir.filePath("missing.png")})));
+        QVERIFY_THROWS_EXCEPTION(FileReadError, awaitTask(profile.uploadPhotos(
+                                                    {paths[0], dir.filePath("missing.png")})));
         QCOMPARE(peer.count(), 0);
     }
 

@@ -6,7 +6,8 @@ import Velmora.Widgets
 
 // A date picker bounded by `from` and `to`, opening on `initial`. The answer is the chosen
 // date; `picked(date)` says the same. By keyboard: the arrows move the day (a week up and
-// down), Page Up/Down the month, Enter takes the date, Escape cancels.
+// down), Page Up/Down the month, Home/End to the earliest/latest date, Enter takes the date,
+// Escape cancels.
 ModalDialog {
     id: picker
 
@@ -15,6 +16,19 @@ ModalDialog {
     property date initial
     property date selected
     readonly property var locale_: Qt.locale("ru_RU")
+    readonly property var monthNames: {
+        const names = []
+        for (let m = 0; m < 12; ++m)
+            names.push(locale_.standaloneMonthName(m, Locale.LongFormat))
+        return names
+    }
+    // Newest first: the years a birth date can fall in.
+    readonly property var years: {
+        const list = []
+        for (let y = to.getFullYear(); y >= from.getFullYear(); --y)
+            list.push(String(y))
+        return list
+    }
 
     signal picked(date date)
 
@@ -52,7 +66,7 @@ ModalDialog {
             picked(result)
     }
 
-    contentItem: FocusScope {
+    FocusScope {
         id: keys
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
@@ -63,14 +77,19 @@ ModalDialog {
         Keys.onDownPressed: picker._move(7, 0)
         Keys.onReturnPressed: picker.answer(picker.selected)
         Keys.onEnterPressed: picker.answer(picker.selected)
+        // Keys.onPressed takes every key unless told otherwise: let Escape and Tab go on.
         Keys.onPressed: (event) => {
-            if (event.key === Qt.Key_PageUp) {
+            event.accepted = true
+            if (event.key === Qt.Key_PageUp)
                 picker._move(0, -1)
-                event.accepted = true
-            } else if (event.key === Qt.Key_PageDown) {
+            else if (event.key === Qt.Key_PageDown)
                 picker._move(0, 1)
-                event.accepted = true
-            }
+            else if (event.key === Qt.Key_Home)
+                picker._move(-36600, 0)
+            else if (event.key === Qt.Key_End)
+                picker._move(36600, 0)
+            else
+                event.accepted = false
         }
 
         ColumnLayout {
@@ -103,13 +122,13 @@ ModalDialog {
                     Layout.preferredWidth: 130
                     focusPolicy: Qt.NoFocus
                     font.capitalization: Font.Capitalize
-                    model: 12
+                    model: picker.monthNames
                     currentIndex: grid.month
-                    displayText: picker.locale_.standaloneMonthName(grid.month, Locale.LongFormat)
+                    displayText: picker.monthNames[grid.month]
                     delegate: ItemDelegate {
-                        required property int index
-                        width: monthBox.width
-                        text: picker.locale_.standaloneMonthName(index, Locale.LongFormat)
+                        required property string modelData
+                        width: ListView.view ? ListView.view.width : implicitWidth
+                        text: modelData
                     }
                     Accessible.name: "Месяц"
                     onActivated: (index) => grid.month = index
@@ -119,14 +138,13 @@ ModalDialog {
                     readonly property int last: picker.to.getFullYear()
                     Layout.preferredWidth: 110
                     focusPolicy: Qt.NoFocus
-                    // Newest first: the years a birth date can fall in.
-                    model: picker.to.getFullYear() - picker.from.getFullYear() + 1
+                    model: picker.years
                     currentIndex: last - grid.year
                     displayText: String(grid.year)
                     delegate: ItemDelegate {
-                        required property int index
-                        width: yearBox.width
-                        text: String(yearBox.last - index)
+                        required property string modelData
+                        width: ListView.view ? ListView.view.width : implicitWidth
+                        text: modelData
                     }
                     Accessible.name: "Год"
                     onActivated: (index) => grid.year = last - index
@@ -145,15 +163,15 @@ ModalDialog {
                     onClicked: grid.month === 11 ? (grid.month = 0, grid.year += 1) : grid.month += 1
                 }
             }
+            // Both follow the application's locale, Russian.
             DayOfWeekRow {
-                locale: picker.locale_
                 Layout.fillWidth: true
             }
             MonthGrid {
                 id: grid
-                locale: picker.locale_
                 Layout.fillWidth: true
                 delegate: Label {
+                    id: day
                     required property var model
                     readonly property bool allowed: model.month === grid.month && picker.within(model.date)
                     readonly property bool chosen: model.date.getFullYear() === picker.selected.getFullYear()
@@ -166,7 +184,7 @@ ModalDialog {
                     color: chosen ? Theme.palette.onPrimary : Theme.palette.onSurface
                     background: Rectangle {
                         radius: height / 2
-                        color: parent.chosen ? Theme.palette.primary : "transparent"
+                        color: day.chosen ? Theme.palette.primary : "transparent"
                     }
                 }
                 onClicked: (date) => {

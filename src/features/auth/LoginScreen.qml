@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -26,7 +28,11 @@ Page {
     }
 
     // The e-mail field has the keyboard as soon as the screen is shown.
-    Component.onCompleted: Qt.callLater(() => email.input.forceActiveFocus())
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: email.input.forceActiveFocus()
+    }
 
     ScrollView {
         id: scroll
@@ -70,22 +76,20 @@ Page {
                 echoMode: screen.passwordHidden ? TextInput.Password : TextInput.Normal
                 Layout.fillWidth: true
                 onAccepted: screen.submit()
-                trailing: Component {
-                    ToolButton {
-                        text: screen.passwordHidden ? "Показать пароль" : "Скрыть пароль"
-                        display: AbstractButton.IconOnly
-                        ToolTip.text: text
-                        ToolTip.visible: hovered
-                        ToolTip.delay: 500
-                        Accessible.name: text
-                        focusPolicy: Qt.NoFocus
-                        contentItem: Icon {
-                            name: screen.passwordHidden ? "visibility" : "visibility_off"
-                            size: Theme.units.iconMedium
-                            color: Theme.palette.onSurfaceVariant
-                        }
-                        onClicked: screen.passwordHidden = !screen.passwordHidden
+                trailing: ToolButton {
+                    text: screen.passwordHidden ? "Показать пароль" : "Скрыть пароль"
+                    display: AbstractButton.IconOnly
+                    ToolTip.text: text
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    Accessible.name: text
+                    focusPolicy: Qt.NoFocus
+                    contentItem: Icon {
+                        name: screen.passwordHidden ? "visibility" : "visibility_off"
+                        size: Theme.units.iconMedium
+                        color: Theme.palette.onSurfaceVariant
                     }
+                    onClicked: screen.passwordHidden = !screen.passwordHidden
                 }
             }
             Label {

@@ -24,7 +24,12 @@ Page {
         form.submit(name.text, email.text, password.text, confirmation.text)
     }
 
-    Component.onCompleted: Qt.callLater(() => name.input.forceActiveFocus())
+    Timer {
+        running: true
+        interval: 0
+        // Unless the user was quicker and is already in the picker.
+        onTriggered: if (!picker.opened) name.input.forceActiveFocus()
+    }
 
     header: ToolBar {
         background: Rectangle { color: Theme.palette.background }
@@ -166,9 +171,9 @@ Page {
                         Label { text: form.birthdateText; font.pixelSize: Theme.units.fontBodyLarge; color: Theme.palette.onSurface }
                     }
                 }
-                onClicked: picker.open()
-                Keys.onReturnPressed: picker.open()
-                Keys.onEnterPressed: picker.open()
+                onClicked: picker.ask()
+                Keys.onReturnPressed: picker.ask()
+                Keys.onEnterPressed: picker.ask()
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
             Label {

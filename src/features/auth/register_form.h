@@ -3,6 +3,7 @@
 #include "session_form.h"
 
 #include <QDate>
+#include <QDateTime>
 
 // The registration form: validation on submit only and the birth-date limits (adults only).
 class RegisterForm : public SessionForm
@@ -14,12 +15,13 @@ class RegisterForm : public SessionForm
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
     Q_PROPERTY(QString confirmationError READ confirmationError NOTIFY changed)
     Q_PROPERTY(QString gender READ gender WRITE setGender NOTIFY changed)
-    Q_PROPERTY(QDate birthdate READ birthdate WRITE setBirthdate NOTIFY changed)
+    // Dates reach QML as local midnights (its `date` type); only the calendar day counts.
+    Q_PROPERTY(QDateTime birthdate READ birthdateAsTime WRITE setBirthdateFromTime NOTIFY changed)
     Q_PROPERTY(QString birthdateText READ birthdateText NOTIFY changed)
-    Q_PROPERTY(QDate today READ today WRITE setToday NOTIFY changed)
-    Q_PROPERTY(QDate latestBirthdate READ latestBirthdate NOTIFY changed)
-    Q_PROPERTY(QDate earliestBirthdate READ earliestBirthdate NOTIFY changed)
-    Q_PROPERTY(QDate initialBirthdate READ initialBirthdate NOTIFY changed)
+    Q_PROPERTY(QDateTime today READ todayAsTime WRITE setTodayFromTime NOTIFY changed)
+    Q_PROPERTY(QDateTime latestBirthdate READ latestAsTime NOTIFY changed)
+    Q_PROPERTY(QDateTime earliestBirthdate READ earliestAsTime NOTIFY changed)
+    Q_PROPERTY(QDateTime initialBirthdate READ initialAsTime NOTIFY changed)
 
 public:
     using SessionForm::SessionForm;
@@ -56,6 +58,14 @@ public:
     static QString validateConfirmation(const QString &password, const QString &confirmation);
 
 private:
+    QDateTime birthdateAsTime() const { return m_birthdate.startOfDay(); }
+    void setBirthdateFromTime(const QDateTime &time) { setBirthdate(time.date()); }
+    QDateTime todayAsTime() const { return m_today.startOfDay(); }
+    void setTodayFromTime(const QDateTime &time) { setToday(time.date()); }
+    QDateTime latestAsTime() const { return latestBirthdate().startOfDay(); }
+    QDateTime earliestAsTime() const { return earliestBirthdate().startOfDay(); }
+    QDateTime initialAsTime() const { return initialBirthdate().startOfDay(); }
+
     QString m_nameError;
     QString m_emailError;
     QString m_passwordError;

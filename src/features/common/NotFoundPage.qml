@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora
@@ -19,13 +21,11 @@ Page {
         iconName: "explore_off"
         title: "Страница не найдена"
         message: "Такой страницы в приложении нет."
-        action: Component {
-            TextButton {
-                objectName: "notFoundBack"
-                text: "Назад"
-                onClicked: notFound.context.router.back()
-                Component.onCompleted: forceActiveFocus()
-            }
+        action: TextButton {
+            objectName: "notFoundBack"
+            text: "Назад"
+            onClicked: notFound.context.router.back()
+            Component.onCompleted: forceActiveFocus()
         }
     }
 }

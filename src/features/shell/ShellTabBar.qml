@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,14 +30,15 @@ FocusScope {
 
     Keys.onLeftPressed: selected(Math.max(0, current - 1))
     Keys.onRightPressed: selected(Math.min(tabs.length - 1, current + 1))
+    // Keys.onPressed takes every key unless told otherwise: let Tab and the rest go on.
     Keys.onPressed: (event) => {
-        if (event.key === Qt.Key_Home) {
+        event.accepted = true;
+        if (event.key === Qt.Key_Home)
             bar.selected(0);
-            event.accepted = true;
-        } else if (event.key === Qt.Key_End) {
+        else if (event.key === Qt.Key_End)
             bar.selected(bar.tabs.length - 1);
-            event.accepted = true;
-        }
+        else
+            event.accepted = false;
     }
 
     Rectangle {
