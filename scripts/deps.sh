@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages listed in scripts/packages.txt that are not installed yet.
+# Installs the Debian/Ubuntu packages of the given lists (default: packages.txt) that are not
+# installed yet.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+lists=("$@")
+[ ${#lists[@]} -eq 0 ] && lists=(packages.txt)
+wanted=()
+for list in "${lists[@]}"; do
+    mapfile -t -O "${#wanted[@]}" wanted < <(grep -v -E '^\s*(#|$)' "$here/$list")
+done
 missing=()
 for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" dev
+"$root/scripts/build.sh" dev velmora velmora-service
 
 service="$root/build/dev/service/velmora-service"
 client="$root/build/dev/desktop_host/velmora"

@@ -105,6 +105,7 @@ Service::Service(Settings settings)
     routesChat();
     routesModeration();
     routesMedia();
+    routesSite();
 }
 
 Service::~Service()

@@ -56,6 +56,7 @@ private:
     void routesChat();
     void routesModeration();
     void routesMedia();
+    void routesSite();
 
     Presenter presenter(Database &db) const { return Presenter(db, m_origin); }
     std::string issueToken(Database &db, int64_t userId, const std::string &deviceName);

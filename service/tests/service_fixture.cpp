@@ -103,6 +103,11 @@ Reply Api::get(const std::string &path, const std::string &token)
     return toReply(m_client->Get(("/api/v1" + path).c_str(), headers(token)));
 }
 
+Reply Api::getOutsideApi(const std::string &path)
+{
+    return toReply(m_client->Get(path.c_str()));
+}
+
 Reply Api::send(const std::string &method, const std::string &path, const Json &body,
                 const std::string &token)
 {

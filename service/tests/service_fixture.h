@@ -63,6 +63,8 @@ public:
     explicit Api(int port);
 
     Reply get(const std::string &path, const std::string &token = {});
+    // A path outside the API (site pages, media), as a browser would ask for it.
+    Reply getOutsideApi(const std::string &path);
     Reply send(const std::string &method, const std::string &path, const Json &body,
                const std::string &token = {});
     Reply sendRaw(const std::string &method, const std::string &path, const std::string &body,

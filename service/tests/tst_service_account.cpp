@@ -16,6 +16,34 @@ private slots:
         m_api = std::make_unique<Api>(m_service.port());
     }
 
+    // The site pages the client links to answer as Russian HTML pages; others do not exist.
+    void sitePages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("home") << "/" << 200 << "Вельмора";
+        QTest::newRow("terms") << "/terms" << 200 << "Условия использования";
+        QTest::newRow("privacy") << "/privacy" << 200 << "Политика конфиденциальности";
+        QTest::newRow("rules") << "/rules" << 200 << "Правила сообщества";
+        QTest::newRow("forgot password") << "/forgot-password" << 200 << "Восстановление пароля";
+        QTest::newRow("unknown") << "/terms/x" << 404 << "";
+    }
+    void sitePages()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QString, title);
+        const Reply reply = m_api->getOutsideApi(path.toStdString());
+        QCOMPARE(reply.status, status);
+        if (status != 200)
+            return;
+        QCOMPARE(QString::fromStdString(reply.contentType),
+                 QStringLiteral("text/html; charset=utf-8"));
+        QVERIFY(QString::fromStdString(reply.raw).contains("<h1>" + title + "</h1>"));
+        QVERIFY(QString::fromStdString(reply.raw).contains("lang=\"ru\""));
+    }
+
     void signUpAnswersTokenAndAccount()
     {
         const Reply r = m_api->send("POST", "/auth/register",

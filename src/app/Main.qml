@@ -18,6 +18,8 @@ ApplicationWindow {
     minimumWidth: 420
     minimumHeight: 560
     visible: true
+    // Texts as written: the style would put button labels in capitals.
+    font.capitalization: Font.MixedCase
 
     // Every control draws with the variant the user chose.
     Binding {
@@ -30,7 +32,8 @@ ApplicationWindow {
     Material.accent: Theme.palette.primary
     Material.primary: Theme.palette.primary
     Material.background: Theme.palette.background
-    Material.foreground: Theme.palette.onBackground
+    // No foreground here: tooltips take theirs from the style's dark variant, and a foreground
+    // set on the window would make their text dark on their grey.
 
     // The switch between light and dark is animated.
     color: Theme.palette.background

@@ -6,6 +6,7 @@
 #include "core/push.h"
 #include "providers/session_notifier.h"
 #include "router/router.h"
+#include "widgets/emblem_item.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -108,6 +109,7 @@ int runVelmora(int argc, char **argv, const std::function<void(QQmlEngine &)> &p
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    QApplication::setWindowIcon(EmblemItem::icon());
     setUpFacilities(app);
 
     Running run;

@@ -52,14 +52,16 @@ Item {
             Layout.fillWidth: true
             Layout.maximumWidth: 420
             Layout.alignment: Qt.AlignHCenter
-            visible: text.length > 0
-            text: root.message
+            visible: root.message.length > 0
+            // Addresses in a message (the service's, when it is out of reach) wrap whole.
+            text: Links.keepAddressesWhole(root.message)
+            textFormat: Text.PlainText
             color: Theme.palette.onSurfaceVariant
             font.pixelSize: Theme.units.fontBody
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: root.message
         }
         Item {
             Layout.topMargin: 20

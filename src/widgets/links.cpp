@@ -1,5 +1,7 @@
 #include "links.h"
+
 #include "core/logging.h"
+#include <QRegularExpression>
 
 #include "core/env.h"
 #include "toasts.h"
@@ -79,4 +81,28 @@ bool Links::openSupportEmail()
         m_toasts->show(QStringLiteral("Не удалось открыть почту. Пишите на ")
                        + Env::supportEmail());
     return false;
+}
+
+QString Links::keepAddressesWhole(const QString &text)
+{
+    static const QRegularExpression address(QStringLiteral(R"(\b[a-z][a-z0-9+.-]*://\S+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QString breakers = QStringLiteral("/:.-?&=#_~%");
+    constexpr QChar wordJoiner(0x2060);
+    QString result;
+    qsizetype done = 0;
+    auto it = address.globalMatch(text);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        result += QStringView(text).mid(done, match.capturedStart() - done);
+        const QString url = match.captured();
+        for (qsizetype i = 0; i < url.size(); ++i) {
+            result += url.at(i);
+            if (i + 1 < url.size() && breakers.contains(url.at(i)))
+                result += wordJoiner;
+        }
+        done = match.capturedEnd();
+    }
+    result += QStringView(text).mid(done);
+    return result;
 }

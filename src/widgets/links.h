@@ -38,6 +38,11 @@ public:
     // mailto:<support>?subject=<subject as a query parameter: "+" for spaces, UTF-8 %XX>.
     static QUrl supportMailAddress();
 
+    // `text` with every web address in it kept on one line when the text wraps: a word joiner
+    // after each character at which a line may otherwise break inside the address
+    // ("http://" is never split). Only for display; the text is otherwise unchanged.
+    Q_INVOKABLE static QString keepAddressesWhole(const QString &text);
+
 private:
     QPointer<Toasts> m_toasts;
     Opener m_opener;

@@ -9,6 +9,28 @@ class TestLinks : public QObject
 {
     Q_OBJECT
 private slots:
+    // A wrapped message never breaks inside an address; the rest of the text is untouched.
+    void keepAddressesWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown"); // "^" stands for the word joiner
+        QTest::newRow("offline message")
+            << "Нет связи с сервером. Проверьте, что http://127.0.0.1:9/api/v1 доступен."
+            << "Нет связи с сервером. Проверьте, что http:^/^/^127.^0.^0.^1:^9/^api/^v1 доступен.";
+        QTest::newRow("no address") << "Проверьте соединение: сеть/кабель."
+                                    << "Проверьте соединение: сеть/кабель.";
+        QTest::newRow("two addresses") << "https://a.b и ftp://c"
+                                       << "https:^/^/^a.^b и ftp:^/^/^c";
+        QTest::newRow("address at the end") << "адрес https://x/"
+                                            << "адрес https:^/^/^x/";
+    }
+    void keepAddressesWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(Links::keepAddressesWhole(text), shown.replace(u'^', QChar(0x2060)));
+    }
+
     void siteAddress_data()
     {
         QTest::addColumn<QString>("site");
