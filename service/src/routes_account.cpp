@@ -136,7 +136,7 @@ void Service::routesAccount()
                   v.fail("device_name", "Неверное имя устройства.");
               v.check();
               const std::string key = lowerAscii(trimmed(*email));
-              throttleLogin(key);
+              m_loginThrottle.check(key, req.remote_addr, Clock::now());
 
               std::optional<int64_t> id;
               {
@@ -146,9 +146,10 @@ void Service::routesAccount()
               if (!id || !passwordMatches(*id, *password)) {
                   if (!id)
                       Passwords::burn(m_settings.hashIterations);
-                  noteLoginFailure(key);
+                  m_loginThrottle.failed(key, req.remote_addr, Clock::now());
                   throw ApiError::field("email", "Неверный email или пароль.");
               }
+              m_loginThrottle.succeeded(key, req.remote_addr);
               Transaction tx(*m_db);
               const auto me = People::load(tx.db(), *id);
               if (!me)

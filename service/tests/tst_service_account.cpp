@@ -171,6 +171,49 @@ private slots:
                  200);
     }
 
+    // Failures count per e-mail and client address: a stranger elsewhere cannot lock the owner
+    // out, a correct password clears the owner's count, and a flood of unknown e-mails holds the
+    // flooding address rather than wiping the holds it earned.
+    void throttleIsPerAddressAndCannotBeFlushed()
+    {
+        const Account owner = signUp(*m_api, uniqueEmail("owner"));
+        auto login = [&](const std::string &from, const std::string &email,
+                         const std::string &password) {
+            const std::string body = Json{{"email", email}, {"password", password}}.dump();
+            return parseRaw(
+                rawExchange(m_service.port(),
+                            "POST /api/v1/auth/login HTTP/1.1\r\nHost: 127.0.0.1:"
+                                + std::to_string(m_service.port())
+                                + "\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                                  "Content-Length: "
+                                + std::to_string(body.size()) + "\r\n\r\n" + body,
+                            from));
+        };
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(login("127.0.0.2", owner.email, "guess-" + std::to_string(i)).status, 422);
+        QCOMPARE(login("127.0.0.2", owner.email, owner.password).status, 429);
+        QCOMPARE(login("127.0.0.1", owner.email, owner.password).status, 200);
+
+        // The owner's own slips are forgiven by the right password.
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(login("127.0.0.3", owner.email, "slip").status, 422);
+        QCOMPARE(login("127.0.0.3", owner.email, owner.password).status, 200);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(login("127.0.0.3", owner.email, "slip").status, 422);
+        QCOMPARE(login("127.0.0.3", owner.email, owner.password).status, 200);
+
+        int held = 0;
+        for (int i = 0; i < 150; ++i) {
+            const int status
+                = login("127.0.0.2", "nobody" + std::to_string(i) + "@example.org", "x").status;
+            QVERIFY(status == 422 || status == 429);
+            held += status == 429 ? 1 : 0;
+        }
+        QVERIFY(held > 0);
+        QCOMPARE(login("127.0.0.2", owner.email, owner.password).status, 429);
+        QCOMPARE(login("127.0.0.4", owner.email, owner.password).status, 200);
+    }
+
     void tokenRules_data()
     {
         QTest::addColumn<QString>("header");

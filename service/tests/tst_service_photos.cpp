@@ -100,6 +100,33 @@ private slots:
         QCOMPARE(photoCount(a), existing);
     }
 
+    // The size is read from the header: a picture that would take hundreds of megabytes once
+    // decoded is refused before any pixel is.
+    void hugePicturesAreRefusedFromTheirHeader_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("50000 × 50000") << 50000 << 50000;
+        QTest::newRow("5600 × 5600") << 5600 << 5600;
+        QTest::newRow("12001 × 100") << 12001 << 100;
+        QTest::newRow("100000 × 64") << 100000 << 64;
+    }
+
+    void hugePicturesAreRefusedFromTheirHeader()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const Account a = signUp(*m_api, uniqueEmail("bomb"));
+        const Reply r
+            = m_api->upload("/photos",
+                            {{"photos[]", pngHeaderOnly(uint32_t(width), uint32_t(height)),
+                              "bomb.png", "image/png"}},
+                            a.token);
+        QCOMPARE(r.status, 422);
+        QCOMPARE(r.message(), "Изображение слишком большое по размеру.");
+        QCOMPARE(photoCount(a), 0);
+    }
+
     void oversizedRequestIsRefusedWithMessage()
     {
         const Account a = signUp(*m_api, uniqueEmail("huge"));
