@@ -84,6 +84,10 @@ Service::Service(Settings settings)
     m_server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
         if (!res.body.empty())
             return;
+        // The HTTP layer refused the request itself (malformed, unknown route, too large): what
+        // follows on the connection cannot be trusted to start a new request.
+        res.set_header("Connection", "close");
+        GuardedServer::closeAfterResponse();
         const char *message = "Что-то пошло не так.";
         switch (res.status) {
         case 400:

@@ -111,8 +111,37 @@ void Validator::check() const
     throw ApiError(422, first, m_errors);
 }
 
+size_t jsonDepth(std::string_view text)
+{
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 Json parseJsonObject(const std::string &body)
 {
+    // Deep nesting is refused before parsing: copying or printing such a value recurses once
+    // per level and a small body would exhaust a worker's stack.
+    if (jsonDepth(body) > kMaxJsonDepth)
+        throw ApiError(400, "Слишком глубокая вложенность JSON.");
     Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded())
         throw ApiError(400, "Не удалось разобрать запрос: ожидается JSON.");

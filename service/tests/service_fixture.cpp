@@ -145,9 +145,15 @@ Reply Api::upload(const std::string &path, const std::vector<FilePart> &parts,
 Reply Api::custom(const std::string &method, const std::string &path, const std::string &body,
                   const std::vector<std::pair<std::string, std::string>> &headers)
 {
+    return customAt(method, "/api/v1" + path, body, headers);
+}
+
+Reply Api::customAt(const std::string &method, const std::string &fullPath, const std::string &body,
+                    const std::vector<std::pair<std::string, std::string>> &headers)
+{
     httplib::Request req;
     req.method = method;
-    req.path = "/api/v1" + path;
+    req.path = fullPath;
     req.body = body;
     for (const auto &[name, value] : headers)
         req.headers.emplace(name, value);
@@ -238,6 +244,10 @@ Reply parseRaw(const std::string &answer)
     const size_t end = answer.find("\r\n\r\n");
     if (end == std::string::npos)
         return reply;
+    const std::string head = QString::fromStdString(answer.substr(0, end)).toLower().toStdString();
+    const size_t type = head.find("\r\ncontent-type: ");
+    if (type != std::string::npos)
+        reply.contentType = head.substr(type + 16, head.find("\r\n", type + 2) - type - 16);
     reply.raw = answer.substr(end + 4);
     reply.body = Json::parse(reply.raw, nullptr, false);
     if (reply.body.is_discarded())

@@ -73,6 +73,9 @@ public:
     // A request with headers of the caller's choosing (a Host among them replaces the usual one).
     Reply custom(const std::string &method, const std::string &path, const std::string &body,
                  const std::vector<std::pair<std::string, std::string>> &headers);
+    // The same for any path of the service, not only those of the API.
+    Reply customAt(const std::string &method, const std::string &fullPath, const std::string &body,
+                   const std::vector<std::pair<std::string, std::string>> &headers);
     Reply fetch(const std::string &absoluteUrl);
 
 private:
