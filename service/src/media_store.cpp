@@ -39,7 +39,16 @@ MediaStore::Decoded MediaStore::decode(const std::string &bytes)
     static const QList<QByteArray> accepted = {"jpeg", "png", "webp", "gif", "bmp"};
     if (!reader.canRead() || !accepted.contains(reader.format()))
         return {{}, "Файл должен быть изображением (JPEG, PNG, WebP, GIF или BMP)."};
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    if (reader.format() == "gif" && bytes.size() >= 10) {
+        // Qt reports a GIF's first frame but decodes onto the whole logical screen, whose size
+        // the file states in bytes 6 to 9.
+        auto le16 = [&](size_t at) {
+            return int(static_cast<unsigned char>(bytes[at]))
+                   | int(static_cast<unsigned char>(bytes[at + 1])) << 8;
+        };
+        size = size.expandedTo(QSize(le16(6), le16(8)));
+    }
     if (!size.isValid())
         return {{}, "Не удалось прочитать изображение."};
     if (size.width() > kMaxSide || size.height() > kMaxSide
