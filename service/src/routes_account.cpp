@@ -1,80 +1,10 @@
 #include "service.h"
 
 #include "clock.h"
+#include "field_rules.h"
 #include "passwords.h"
 #include "reference_data.h"
 #include "validator.h"
-
-#include <QString>
-
-namespace {
-
-const char *const kPasswordShort = "Пароль должен быть не короче 8 символов.";
-const char *const kPasswordLong = "Пароль должен быть не длиннее 128 символов.";
-
-bool isNameText(const std::string &name)
-{
-    const QString text = QString::fromStdString(name);
-    for (const QChar c : text) {
-        if (!(c.isLetter() || c == u' ' || c == u'-' || c == u'\'' || c == u'’'))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-// Shared checks of the account forms.
-namespace AccountRules {
-
-std::optional<std::string> name(Validator &v, const std::string &key)
-{
-    auto raw = v.text(key, "Как вас зовут?");
-    if (!raw)
-        return std::nullopt;
-    const std::string value = trimmed(*raw);
-    if (value.empty())
-        v.fail(key, "Как вас зовут?");
-    else if (textLength(value) > 50)
-        v.fail(key, "Имя должно быть не длиннее 50 символов.");
-    else if (!isNameText(value))
-        v.fail(key, "Имя может состоять только из букв, пробелов, дефиса и апострофа.");
-    else
-        return value;
-    return std::nullopt;
-}
-
-std::optional<std::string> email(Validator &v, const std::string &key)
-{
-    auto raw = v.text(key, "Введите email.");
-    if (!raw)
-        return std::nullopt;
-    const std::string value = lowerAscii(trimmed(*raw));
-    if (!looksLikeEmail(value)) {
-        v.fail(key, "Введите корректный email.");
-        return std::nullopt;
-    }
-    return value;
-}
-
-// A new password with its confirmation; refusals go to `key`.
-std::optional<std::string> newPassword(Validator &v, const std::string &key, const Json &body)
-{
-    auto value = v.text(key, "Введите пароль.");
-    if (!value)
-        return std::nullopt;
-    if (textLength(*value) < 8)
-        v.fail(key, kPasswordShort);
-    else if (textLength(*value) > 128)
-        v.fail(key, kPasswordLong);
-    else if (!body.contains("password_confirmation") || body["password_confirmation"] != *value)
-        v.fail(key, "Пароли не совпадают.");
-    else
-        return value;
-    return std::nullopt;
-}
-
-} // namespace AccountRules
 
 void Service::routesAccount()
 {
@@ -91,8 +21,10 @@ void Service::routesAccount()
               const auto birthdate = v.text("birthdate", "Укажите дату рождения.");
               if (birthdate) {
                   const int age = Clock::ageOn(*birthdate);
-                  if (age < 0)
+                  if (!Clock::isValidDate(*birthdate))
                       v.fail("birthdate", "Укажите дату рождения в виде ГГГГ-ММ-ДД.");
+                  else if (age < 0)
+                      v.fail("birthdate", "Проверьте дату рождения.");
                   else if (age < 18)
                       v.fail("birthdate", "Сервис только для тех, кому уже есть 18.");
                   else if (age > 100)

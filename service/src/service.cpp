@@ -11,7 +11,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
-#include <charconv>
 #include <iostream>
 
 namespace Http {
@@ -25,12 +24,10 @@ void json(httplib::Response &res, int status, const Json &body)
 
 int64_t pathId(const httplib::Request &req, int index)
 {
-    const std::string text = req.matches[index].str();
-    int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value <= 0)
+    const auto value = parsePositive(req.matches[index].str());
+    if (!value)
         throw ApiError::notFound();
-    return value;
+    return *value;
 }
 
 Json body(const httplib::Request &req)

@@ -1,6 +1,7 @@
 #include "validator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <regex>
 
 static const char *const kWrongType = "Неверный формат значения.";
@@ -148,6 +149,16 @@ Json parseJsonObject(const std::string &body)
     if (!parsed.is_object())
         throw ApiError(400, "Тело запроса должно быть JSON-объектом.");
     return parsed;
+}
+
+std::optional<int64_t> parsePositive(std::string_view text)
+{
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || ec != std::errc() || end != text.data() + text.size()
+        || value <= 0)
+        return std::nullopt;
+    return value;
 }
 
 size_t textLength(const std::string &utf8)

@@ -45,6 +45,8 @@ constexpr size_t kMaxJsonDepth = 32;
 Json parseJsonObject(const std::string &body);
 // How deeply arrays and objects nest in JSON text (brackets inside strings do not count).
 size_t jsonDepth(std::string_view text);
+// A decimal number of 1 or more, digits only; nothing for anything else or what does not fit.
+std::optional<int64_t> parsePositive(std::string_view text);
 // Number of Unicode code points in valid UTF-8.
 size_t textLength(const std::string &utf8);
 std::string trimmed(const std::string &text);

@@ -109,6 +109,18 @@ private slots:
         QCOMPARE(m_api->send("POST", "/auth/register", registration("Вера", email)).status, 201);
     }
 
+    // A well-formed date in the future is a wrong date, not a wrong format.
+    void futureBirthdateAsksToCheckIt()
+    {
+        for (const char *date : {"2999-01-01", "7670-04-12"}) {
+            Json body = registration("Вера", uniqueEmail("future"));
+            body["birthdate"] = date;
+            const Reply r = m_api->send("POST", "/auth/register", body);
+            QCOMPARE(r.status, 422);
+            QCOMPARE(r.message(), "Проверьте дату рождения.");
+        }
+    }
+
     void refusalsComeInFormOrder()
     {
         Json body = registration("", "nope", "robot", "1990-01-01");
