@@ -10,7 +10,10 @@
 #include "request_gate.h"
 #include "validator.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -119,6 +122,10 @@ void textHelpers(const std::string &text)
         for (const char c : text)
             require(c >= '0' && c <= '9');
     }
+    const std::string cut = truncatedText(text, 10);
+    require(text.compare(0, cut.size(), cut) == 0 && textLength(cut) <= 10);
+    require(cut.size() == text.size()
+            || (static_cast<unsigned char>(text[cut.size()]) & 0xC0) != 0x80);
     const std::string t = trimmed(text);
     require(t.size() <= text.size());
     require(textLength(text) <= text.size());
@@ -145,6 +152,14 @@ void picture(const std::string &bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The image decoders complain about every broken file; millions of lines help nobody.
+    static const bool quiet = (qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &,
+                                                         const QString &text) {
+                                   if (type == QtCriticalMsg || type == QtFatalMsg)
+                                       std::fprintf(stderr, "%s\n", qPrintable(text));
+                               }),
+                               true);
+    (void)quiet;
     if (size == 0)
         return 0;
     const std::string input(reinterpret_cast<const char *>(data) + 1, size - 1);

@@ -92,7 +92,7 @@ void Service::routesAccount()
                                              ? body["device_name"].get<std::string>()
                                              : "mobile";
               Json answer = Json::object();
-              answer["token"] = issueToken(tx.db(), *id, device.substr(0, 100));
+              answer["token"] = issueToken(tx.db(), *id, truncatedText(device, 100));
               answer["user"] = presenter(tx.db()).me(*me);
               tx.commit();
               Http::json(res, 200, answer);

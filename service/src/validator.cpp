@@ -178,6 +178,16 @@ std::string trimmed(const std::string &text)
     return text.substr(first, last - first + 1);
 }
 
+std::string truncatedText(const std::string &utf8, size_t maxCodePoints)
+{
+    size_t seen = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && seen++ == maxCodePoints)
+            return utf8.substr(0, i);
+    }
+    return utf8;
+}
+
 bool hasControlChars(const std::string &text, bool allowNewlines)
 {
     return std::any_of(text.begin(), text.end(), [&](char c) {

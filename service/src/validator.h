@@ -50,6 +50,8 @@ std::optional<int64_t> parsePositive(std::string_view text);
 // Number of Unicode code points in valid UTF-8.
 size_t textLength(const std::string &utf8);
 std::string trimmed(const std::string &text);
+// The first `maxCodePoints` code points of UTF-8 text, never cutting one in half.
+std::string truncatedText(const std::string &utf8, size_t maxCodePoints);
 bool hasControlChars(const std::string &text, bool allowNewlines);
 bool looksLikeEmail(const std::string &email);
 std::string lowerAscii(std::string text);
