@@ -162,7 +162,7 @@ void Service::routesAccount()
             const auto email = AccountRules::email(v, "email");
             const auto password = v.text("password", "Введите пароль.");
             v.check();
-            if (!passwordMatches(auth.me.id, *password))
+            if (!confirmPassword(auth, req, *password))
                 throw ApiError::field("password", "Неверный пароль.");
             Transaction tx(*m_db);
             if (tx->scalar("SELECT 1 FROM users WHERE email = ? AND id != ?", *email, auth.me.id))
@@ -182,7 +182,7 @@ void Service::routesAccount()
                const auto current = v.text("current_password", "Введите текущий пароль.");
                const auto password = AccountRules::newPassword(v, "password", body);
                v.check();
-               if (!passwordMatches(auth.me.id, *current))
+               if (!confirmPassword(auth, req, *current))
                    throw ApiError::field("current_password", "Текущий пароль неверный.");
                const std::string hash = Passwords::hash(*password, m_settings.hashIterations);
                Transaction tx(*m_db);
@@ -200,7 +200,7 @@ void Service::routesAccount()
                Validator v(body);
                const auto password = v.text("password", "Введите пароль.");
                v.check();
-               if (!passwordMatches(auth.me.id, *password))
+               if (!confirmPassword(auth, req, *password))
                    throw ApiError::field("password", "Неверный пароль.");
                std::vector<std::string> files;
                Transaction tx(*m_db);

@@ -270,6 +270,19 @@ bool Service::passwordMatches(int64_t userId, const std::string &password)
     return Passwords::verify(password, *stored);
 }
 
+bool Service::confirmPassword(const Auth &auth, const httplib::Request &req,
+                              const std::string &password)
+{
+    const std::string key = auth.me.email.value_or("#" + std::to_string(auth.me.id));
+    m_loginThrottle.check(key, req.remote_addr, Clock::now());
+    if (!passwordMatches(auth.me.id, password)) {
+        m_loginThrottle.failed(key, req.remote_addr, Clock::now());
+        return false;
+    }
+    m_loginThrottle.succeeded(key, req.remote_addr);
+    return true;
+}
+
 void Service::routesMedia()
 {
     route(Method::Get, R"(/media/([0-9a-f]{32}\.jpg))",

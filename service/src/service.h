@@ -63,6 +63,10 @@ private:
     std::string issueToken(Database &db, int64_t userId, const std::string &deviceName);
     // Checks a password against the stored hash without holding the database lock.
     bool passwordMatches(int64_t userId, const std::string &password);
+    // The same for a signed-in user confirming a change: counted like sign-in attempts, so a
+    // stolen token is no way to guess the password.
+    bool confirmPassword(const Auth &auth, const httplib::Request &req,
+                         const std::string &password);
 
     Settings m_settings;
     std::unique_ptr<Database> m_db;

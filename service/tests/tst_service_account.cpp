@@ -226,6 +226,30 @@ private slots:
         QCOMPARE(login("127.0.0.4", owner.email, owner.password).status, 200);
     }
 
+    // Confirming a change with the password is guessing like any sign-in: a stolen token does
+    // not give unlimited tries, and the count is the one sign-in uses.
+    void passwordConfirmationsAreThrottled()
+    {
+        const Account a = signUp(*m_api, uniqueEmail("confirm"));
+        const Json wrongChange = {{"current_password", "not-it-at-all"},
+                                  {"password", "another-pass"},
+                                  {"password_confirmation", "another-pass"}};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(m_api->send("PUT", "/settings/password", wrongChange, a.token).status, 422);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(m_api->send("DELETE", "/profile", {{"password", "not-it"}}, a.token).status,
+                     422);
+        const Reply held
+            = m_api->send("PUT", "/settings/email",
+                          {{"email", uniqueEmail("moved")}, {"password", a.password}}, a.token);
+        QCOMPARE(held.status, 429);
+        QVERIFY(!held.message().empty());
+        QCOMPARE(m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}})
+                     .status,
+                 429);
+        QCOMPARE(m_api->get("/auth/me", a.token).status, 200);
+    }
+
     void tokenRules_data()
     {
         QTest::addColumn<QString>("header");

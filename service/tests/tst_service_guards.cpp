@@ -169,9 +169,19 @@ private slots:
             QVERIFY(slow.back()->send("POST /api/v1/auth/login HTTP/1.1\r\nHost: 127.0.0.1:"
                                       + std::to_string(port) + "\r\nX-Slow: "));
         }
-        std::atomic<bool> dripping = true;
-        std::thread drip([&] {
-            while (dripping) {
+        // Drips on until the end of the test, however it ends.
+        struct Dripper
+        {
+            std::atomic<bool> on = true;
+            std::thread thread;
+            ~Dripper()
+            {
+                on = false;
+                thread.join();
+            }
+        } dripper;
+        dripper.thread = std::thread([&] {
+            while (dripper.on) {
                 for (auto &c : slow)
                     c->send("a");
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -192,8 +202,6 @@ private slots:
             c->readUntilClosed(10000, &closed);
             cut += closed ? 1 : 0;
         }
-        dripping = false;
-        drip.join();
         QCOMPARE(cut, kSlow);
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(api.get("/options").status, 200);
