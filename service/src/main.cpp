@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 
 int main(int argc, char **argv)
@@ -21,6 +22,9 @@ int main(int argc, char **argv)
         std::cerr << error << "\n" << Settings::usage();
         return 2;
     }
+
+    // Whatever the caller's umask, the data and photos we write are the user's alone.
+    ::umask(077);
 
     // Drawing the demo photos needs fonts, hence a GUI application, but never a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");

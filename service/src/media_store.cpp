@@ -10,13 +10,18 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <regex>
 #include <stdexcept>
 
 MediaStore::MediaStore(std::string dir)
     : m_dir(std::move(dir))
 {
-    if (!QDir().mkpath(QString::fromStdString(m_dir)))
+    if (!QDir().mkpath(QString::fromStdString(m_dir)) || ::chmod(m_dir.c_str(), 0700) != 0)
         throw std::runtime_error("cannot create media folder " + m_dir);
 }
 
@@ -34,15 +39,37 @@ MediaStore::Decoded MediaStore::decode(const std::string &bytes)
     static const QList<QByteArray> accepted = {"jpeg", "png", "webp", "gif", "bmp"};
     if (!reader.canRead() || !accepted.contains(reader.format()))
         return {{}, "Файл должен быть изображением (JPEG, PNG, WebP, GIF или BMP)."};
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > 12000 || size.height() > 12000))
+    QSize size = reader.size();
+    if (reader.format() == "gif" && bytes.size() >= 10) {
+        // Qt reports a GIF's first frame but decodes onto the whole logical screen, whose size
+        // the file states in bytes 6 to 9.
+        auto le16 = [&](size_t at) {
+            return int(static_cast<unsigned char>(bytes[at]))
+                   | int(static_cast<unsigned char>(bytes[at + 1])) << 8;
+        };
+        size = size.expandedTo(QSize(le16(6), le16(8)));
+    }
+    if (!size.isValid())
+        return {{}, "Не удалось прочитать изображение."};
+    if (size.width() > kMaxSide || size.height() > kMaxSide
+        || int64_t(size.width()) * size.height() > kMaxPixels)
         return {{}, "Изображение слишком большое по размеру."};
+    if (size.width() < 64 || size.height() < 64)
+        return {{}, "Изображение слишком маленькое: нужно хотя бы 64×64 точки."};
+    // A second guard inside the decoder, in case a format's header understates the picture.
+    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)) + 1);
+    // JPEG can be decoded straight at a smaller scale, which saves most of the memory.
+    if (reader.format() == "jpeg" && (size.width() > kStoredSide || size.height() > kStoredSide))
+        reader.setScaledSize(size.scaled(kStoredSide, kStoredSide, Qt::KeepAspectRatio));
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull())
         return {{}, "Не удалось прочитать изображение."};
     if (image.width() < 64 || image.height() < 64)
         return {{}, "Изображение слишком маленькое: нужно хотя бы 64×64 точки."};
+    if (image.width() > kStoredSide || image.height() > kStoredSide)
+        image
+            = image.scaled(kStoredSide, kStoredSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return {image, {}};
 }
 
@@ -76,6 +103,32 @@ bool MediaStore::isValidName(const std::string &name)
 {
     static const std::regex shape("^[0-9a-f]{32}\\.jpg$");
     return std::regex_match(name, shape);
+}
+
+std::optional<std::string> MediaStore::read(const std::string &name) const
+{
+    if (!isValidName(name))
+        return std::nullopt;
+    const int fd = ::open(pathOf(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat info = {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.emplace(static_cast<size_t>(info.st_size), '\0');
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        bytes->resize(done);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 std::string MediaStore::pathOf(const std::string &name) const

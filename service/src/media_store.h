@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@ class MediaStore
 {
 public:
     static constexpr size_t kMaxUploadBytes = 10 * 1024 * 1024;
+    // Limits read from the image's header before any pixel is decoded: a small file can declare
+    // a picture that takes gigabytes once decoded.
+    static constexpr int kMaxSide = 12000;
+    static constexpr int64_t kMaxPixels = 24'000'000;
+    static constexpr int kStoredSide = 1600;
 
     explicit MediaStore(std::string dir);
 
@@ -20,11 +26,15 @@ public:
         QImage image;
         std::string error; // Russian refusal when the bytes are not an acceptable image
     };
-    // Checks and decodes uploaded bytes. Safe to call from any thread.
+    // Checks and decodes uploaded bytes into an image no larger than kStoredSide a side. Safe to
+    // call from any thread.
     static Decoded decode(const std::string &bytes);
 
     // Saves an image under a new name and returns that name.
-    std::string save(const QImage &image, int maxSide = 1600);
+    std::string save(const QImage &image, int maxSide = kStoredSide);
+    // The bytes of a stored file; nothing for an unknown name or anything but a plain file
+    // (a symbolic link put into the folder is not followed).
+    std::optional<std::string> read(const std::string &name) const;
     void remove(const std::vector<std::string> &files) const;
 
     static bool isValidName(const std::string &name);

@@ -1,80 +1,10 @@
 #include "service.h"
 
 #include "clock.h"
+#include "field_rules.h"
 #include "passwords.h"
 #include "reference_data.h"
 #include "validator.h"
-
-#include <QString>
-
-namespace {
-
-const char *const kPasswordShort = "Пароль должен быть не короче 8 символов.";
-const char *const kPasswordLong = "Пароль должен быть не длиннее 128 символов.";
-
-bool isNameText(const std::string &name)
-{
-    const QString text = QString::fromStdString(name);
-    for (const QChar c : text) {
-        if (!(c.isLetter() || c == u' ' || c == u'-' || c == u'\'' || c == u'’'))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-// Shared checks of the account forms.
-namespace AccountRules {
-
-std::optional<std::string> name(Validator &v, const std::string &key)
-{
-    auto raw = v.text(key, "Как вас зовут?");
-    if (!raw)
-        return std::nullopt;
-    const std::string value = trimmed(*raw);
-    if (value.empty())
-        v.fail(key, "Как вас зовут?");
-    else if (textLength(value) > 50)
-        v.fail(key, "Имя должно быть не длиннее 50 символов.");
-    else if (!isNameText(value))
-        v.fail(key, "Имя может состоять только из букв, пробелов, дефиса и апострофа.");
-    else
-        return value;
-    return std::nullopt;
-}
-
-std::optional<std::string> email(Validator &v, const std::string &key)
-{
-    auto raw = v.text(key, "Введите email.");
-    if (!raw)
-        return std::nullopt;
-    const std::string value = lowerAscii(trimmed(*raw));
-    if (!looksLikeEmail(value)) {
-        v.fail(key, "Введите корректный email.");
-        return std::nullopt;
-    }
-    return value;
-}
-
-// A new password with its confirmation; refusals go to `key`.
-std::optional<std::string> newPassword(Validator &v, const std::string &key, const Json &body)
-{
-    auto value = v.text(key, "Введите пароль.");
-    if (!value)
-        return std::nullopt;
-    if (textLength(*value) < 8)
-        v.fail(key, kPasswordShort);
-    else if (textLength(*value) > 128)
-        v.fail(key, kPasswordLong);
-    else if (!body.contains("password_confirmation") || body["password_confirmation"] != *value)
-        v.fail(key, "Пароли не совпадают.");
-    else
-        return value;
-    return std::nullopt;
-}
-
-} // namespace AccountRules
 
 void Service::routesAccount()
 {
@@ -91,8 +21,10 @@ void Service::routesAccount()
               const auto birthdate = v.text("birthdate", "Укажите дату рождения.");
               if (birthdate) {
                   const int age = Clock::ageOn(*birthdate);
-                  if (age < 0)
+                  if (!Clock::isValidDate(*birthdate))
                       v.fail("birthdate", "Укажите дату рождения в виде ГГГГ-ММ-ДД.");
+                  else if (age < 0)
+                      v.fail("birthdate", "Проверьте дату рождения.");
                   else if (age < 18)
                       v.fail("birthdate", "Сервис только для тех, кому уже есть 18.");
                   else if (age > 100)
@@ -136,7 +68,7 @@ void Service::routesAccount()
                   v.fail("device_name", "Неверное имя устройства.");
               v.check();
               const std::string key = lowerAscii(trimmed(*email));
-              throttleLogin(key);
+              m_loginThrottle.check(key, req.remote_addr, Clock::now());
 
               std::optional<int64_t> id;
               {
@@ -146,9 +78,10 @@ void Service::routesAccount()
               if (!id || !passwordMatches(*id, *password)) {
                   if (!id)
                       Passwords::burn(m_settings.hashIterations);
-                  noteLoginFailure(key);
+                  m_loginThrottle.failed(key, req.remote_addr, Clock::now());
                   throw ApiError::field("email", "Неверный email или пароль.");
               }
+              m_loginThrottle.succeeded(key, req.remote_addr);
               Transaction tx(*m_db);
               const auto me = People::load(tx.db(), *id);
               if (!me)
@@ -159,7 +92,7 @@ void Service::routesAccount()
                                              ? body["device_name"].get<std::string>()
                                              : "mobile";
               Json answer = Json::object();
-              answer["token"] = issueToken(tx.db(), *id, device.substr(0, 100));
+              answer["token"] = issueToken(tx.db(), *id, truncatedText(device, 100));
               answer["user"] = presenter(tx.db()).me(*me);
               tx.commit();
               Http::json(res, 200, answer);
@@ -229,7 +162,7 @@ void Service::routesAccount()
             const auto email = AccountRules::email(v, "email");
             const auto password = v.text("password", "Введите пароль.");
             v.check();
-            if (!passwordMatches(auth.me.id, *password))
+            if (!confirmPassword(auth, req, *password))
                 throw ApiError::field("password", "Неверный пароль.");
             Transaction tx(*m_db);
             if (tx->scalar("SELECT 1 FROM users WHERE email = ? AND id != ?", *email, auth.me.id))
@@ -249,7 +182,7 @@ void Service::routesAccount()
                const auto current = v.text("current_password", "Введите текущий пароль.");
                const auto password = AccountRules::newPassword(v, "password", body);
                v.check();
-               if (!passwordMatches(auth.me.id, *current))
+               if (!confirmPassword(auth, req, *current))
                    throw ApiError::field("current_password", "Текущий пароль неверный.");
                const std::string hash = Passwords::hash(*password, m_settings.hashIterations);
                Transaction tx(*m_db);
@@ -267,7 +200,7 @@ void Service::routesAccount()
                Validator v(body);
                const auto password = v.text("password", "Введите пароль.");
                v.check();
-               if (!passwordMatches(auth.me.id, *password))
+               if (!confirmPassword(auth, req, *password))
                    throw ApiError::field("password", "Неверный пароль.");
                std::vector<std::string> files;
                Transaction tx(*m_db);

@@ -1,15 +1,13 @@
 #include "service.h"
 
 #include "clock.h"
+#include "field_rules.h"
 #include "reference_data.h"
 #include "validator.h"
-
-#include <charconv>
 
 namespace {
 
 constexpr int kPageSize = 30;
-constexpr size_t kMaxMessage = 2000;
 
 // The partner of a matchup the user belongs to; 404 for anyone else's matchup.
 int64_t partnerIn(Database &db, int64_t matchupId, int64_t me)
@@ -20,35 +18,14 @@ int64_t partnerIn(Database &db, int64_t matchupId, int64_t me)
     return q.i64(0) == me ? q.i64(1) : q.i64(0);
 }
 
-std::optional<std::string> messageText(Validator &v, const std::string &key, bool required)
-{
-    if (!required && !v.has(key))
-        return std::string();
-    const auto raw = v.text(key, "Напишите сообщение.");
-    if (!raw)
-        return std::nullopt;
-    const std::string text = trimmed(*raw);
-    if (required && text.empty())
-        v.fail(key, "Напишите сообщение.");
-    else if (textLength(text) > kMaxMessage)
-        v.fail(key, "Сообщение — не длиннее 2000 символов.");
-    else if (hasControlChars(text, true))
-        v.fail(key, "Сообщение содержит недопустимые символы.");
-    else
-        return text;
-    return std::nullopt;
-}
-
 int pageOf(const httplib::Request &req)
 {
     if (!req.has_param("page"))
         return 1;
-    const std::string text = req.get_param_value("page");
-    int page = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), page);
-    if (ec != std::errc() || end != text.data() + text.size() || page < 1)
+    const auto page = parsePositive(req.get_param_value("page"));
+    if (!page || *page > INT32_MAX)
         throw ApiError::field("page", "Номер страницы — целое число от 1.");
-    return page;
+    return static_cast<int>(*page);
 }
 
 } // namespace
@@ -117,7 +94,7 @@ void Service::routesChat()
                const int64_t id = Http::pathId(req);
                const Json body = Http::body(req);
                Validator v(body);
-               const auto text = messageText(v, "body", true);
+               const auto text = ChatRules::messageText(v, "body", true);
                v.check();
                Transaction tx(*m_db);
                const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
@@ -140,7 +117,7 @@ void Service::routesChat()
                if (req.has_file("body"))
                    fields["body"] = req.get_file_value("body").content;
                Validator v(fields);
-               const auto text = messageText(v, "body", false);
+               const auto text = ChatRules::messageText(v, "body", false);
                MediaStore::Decoded decoded
                    = MediaStore::decode(req.get_file_value("photo").content);
                if (!decoded.error.empty())

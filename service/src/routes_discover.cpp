@@ -270,7 +270,9 @@ void Service::routesDiscover()
                const int64_t id = Http::pathId(req);
                Transaction tx(*m_db);
                const auto p = People::load(tx.db(), id);
-               if (!p || p->isBanned || People::isBlockedEitherWay(tx.db(), auth.me.id, id))
+               // A hidden profile is out of sight for everyone but its owner: no card, no visit.
+               if (!p || p->isBanned || (p->isHidden && id != auth.me.id)
+                   || People::isBlockedEitherWay(tx.db(), auth.me.id, id))
                    throw ApiError::notFound();
                if (id != auth.me.id)
                    tx->run("INSERT OR REPLACE INTO visits (visitor_id, visited_id, visited_at)"

@@ -1,15 +1,12 @@
 #include "service.h"
 
 #include "clock.h"
+#include "field_rules.h"
 #include "reference_data.h"
 #include "validator.h"
 
 #include <algorithm>
 #include <set>
-
-namespace AccountRules {
-std::optional<std::string> name(Validator &v, const std::string &key);
-}
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include "clock.h"
 #include "passwords.h"
+#include "request_gate.h"
 #include "schema.h"
 #include "validator.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 
-#include <charconv>
 #include <iostream>
 
 namespace Http {
@@ -24,24 +24,27 @@ void json(httplib::Response &res, int status, const Json &body)
 
 int64_t pathId(const httplib::Request &req, int index)
 {
-    const std::string text = req.matches[index].str();
-    int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value <= 0)
+    const auto value = parsePositive(req.matches[index].str());
+    if (!value)
         throw ApiError::notFound();
-    return value;
+    return *value;
 }
 
 Json body(const httplib::Request &req)
 {
+    // A chunked body has no length to check before it is read.
+    if (req.body.size() > RequestGate::kMaxJsonBytes)
+        throw ApiError(413, "Запрос слишком большой.");
     return parseJsonObject(req.body);
 }
 
 } // namespace Http
 
+// The data folder holds password hashes, tokens and private photos: the user alone may enter it,
+// whatever the umask and whoever made the folder before.
 static std::string openDataDir(const std::string &dir)
 {
-    if (!QDir().mkpath(QString::fromStdString(dir)))
+    if (!QDir().mkpath(QString::fromStdString(dir)) || ::chmod(dir.c_str(), 0700) != 0)
         throw std::runtime_error("cannot create data folder " + dir);
     return dir;
 }
@@ -54,14 +57,34 @@ Service::Service(Settings settings)
 {
     Schema::apply(*m_db);
 
-    const int threads = m_settings.threads;
-    m_server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    m_server.set_payload_max_length(64 * 1024 * 1024);
+    const auto threads = static_cast<size_t>(m_settings.threads);
+    m_server.new_task_queue
+        = [threads] { return new ConnectionPool(threads, std::max<size_t>(threads, 512)); };
+    GuardedServer::Limits limits;
+    limits.requestRead = std::chrono::milliseconds(m_settings.readTimeoutMs);
+    m_server.setLimits(limits);
+    m_server.set_payload_max_length(RequestGate::kMaxMultipartBytes);
+    m_server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        try {
+            RequestGate::check(req, m_port);
+            return httplib::Server::HandlerResponse::Unhandled;
+        } catch (const ApiError &e) {
+            // The body, if any, is left unread: the connection cannot carry another request.
+            Http::json(res, e.status(), e.body());
+            res.set_header("Connection", "close");
+            GuardedServer::closeAfterResponse();
+            return httplib::Server::HandlerResponse::Handled;
+        }
+    });
     m_server.set_keep_alive_max_count(1000);
     m_server.set_tcp_nodelay(true);
     m_server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
         if (!res.body.empty())
             return;
+        // The HTTP layer refused the request itself (malformed, unknown route, too large): what
+        // follows on the connection cannot be trusted to start a new request.
+        res.set_header("Connection", "close");
+        GuardedServer::closeAfterResponse();
         const char *message = "Что-то пошло не так.";
         switch (res.status) {
         case 400:
@@ -69,6 +92,9 @@ Service::Service(Settings settings)
             break;
         case 404:
             message = "Не найдено.";
+            break;
+        case 408:
+            message = "Запрос не пришёл целиком вовремя.";
             break;
         case 413:
             message = "Запрос слишком большой.";
@@ -129,6 +155,7 @@ int Service::bind()
         port = -1;
     m_server.set_socket_options(httplib::default_socket_options);
     if (port > 0) {
+        m_port = port;
         m_origin = "http://127.0.0.1:" + std::to_string(port);
         if (listener >= 0)
             ::listen(listener, SOMAXCONN);
@@ -244,41 +271,27 @@ bool Service::passwordMatches(int64_t userId, const std::string &password)
     return Passwords::verify(password, *stored);
 }
 
-void Service::throttleLogin(const std::string &email)
+bool Service::confirmPassword(const Auth &auth, const httplib::Request &req,
+                              const std::string &password)
 {
-    std::lock_guard<std::mutex> guard(m_loginMutex);
-    auto it = m_loginFailures.find(email);
-    if (it == m_loginFailures.end())
-        return;
-    if (Clock::now() - it->second.second > 300) {
-        m_loginFailures.erase(it);
-        return;
+    const std::string key = auth.me.email.value_or("#" + std::to_string(auth.me.id));
+    m_loginThrottle.check(key, req.remote_addr, Clock::now());
+    if (!passwordMatches(auth.me.id, password)) {
+        m_loginThrottle.failed(key, req.remote_addr, Clock::now());
+        return false;
     }
-    if (it->second.first >= 10)
-        throw ApiError(429, "Слишком много попыток входа. Подождите несколько минут.");
-}
-
-void Service::noteLoginFailure(const std::string &email)
-{
-    std::lock_guard<std::mutex> guard(m_loginMutex);
-    auto &entry = m_loginFailures[email];
-    if (entry.first == 0)
-        entry.second = Clock::now();
-    ++entry.first;
-    if (m_loginFailures.size() > 10000)
-        m_loginFailures.clear();
+    m_loginThrottle.succeeded(key, req.remote_addr);
+    return true;
 }
 
 void Service::routesMedia()
 {
     route(Method::Get, R"(/media/([0-9a-f]{32}\.jpg))",
           [this](const httplib::Request &req, httplib::Response &res) {
-              const std::string name = req.matches[1].str();
-              QFile file(QString::fromStdString(m_media.pathOf(name)));
-              if (!MediaStore::isValidName(name) || !file.open(QIODevice::ReadOnly))
+              const auto bytes = m_media.read(req.matches[1].str());
+              if (!bytes)
                   throw ApiError::notFound();
-              const QByteArray bytes = file.readAll();
               res.set_header("Cache-Control", "public, max-age=31536000, immutable");
-              res.set_content(bytes.toStdString(), "image/jpeg");
+              res.set_content(*bytes, "image/jpeg");
           });
 }

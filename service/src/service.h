@@ -2,7 +2,9 @@
 
 #include "api_error.h"
 #include "database.h"
+#include "guarded_server.h"
 #include "jobs.h"
+#include "login_throttle.h"
 #include "media_store.h"
 #include "people.h"
 #include "presenter.h"
@@ -62,18 +64,20 @@ private:
     std::string issueToken(Database &db, int64_t userId, const std::string &deviceName);
     // Checks a password against the stored hash without holding the database lock.
     bool passwordMatches(int64_t userId, const std::string &password);
-    void throttleLogin(const std::string &email);
-    void noteLoginFailure(const std::string &email);
+    // The same for a signed-in user confirming a change: counted like sign-in attempts, so a
+    // stolen token is no way to guess the password.
+    bool confirmPassword(const Auth &auth, const httplib::Request &req,
+                         const std::string &password);
 
     Settings m_settings;
     std::unique_ptr<Database> m_db;
     MediaStore m_media;
     Jobs m_jobs;
-    httplib::Server m_server;
+    GuardedServer m_server;
     std::string m_origin;
+    int m_port = 0;
 
-    std::mutex m_loginMutex;
-    std::map<std::string, std::pair<int, int64_t>> m_loginFailures; // e-mail -> (count, since)
+    LoginThrottle m_loginThrottle;
 };
 
 // Helpers shared by the route files.

@@ -12,7 +12,8 @@ struct Settings
     std::string demoPassword = "velmora-demo";
     int replyDelayMs = 3000;   // partner's answer after a message
     int reviewDelayMs = 20000; // verification selfie review
-    int threads = 32;          // HTTP worker threads
+    int threads = 32;          // HTTP worker threads kept ready (more start while all are busy)
+    int readTimeoutMs = 10000; // a request has to arrive in full within this time
     int hashIterations = 120000;
 
     // Parses argv; on a bad flag fills `error` and returns false.

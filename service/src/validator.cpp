@@ -1,6 +1,7 @@
 #include "validator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <regex>
 
 static const char *const kWrongType = "Неверный формат значения.";
@@ -111,14 +112,53 @@ void Validator::check() const
     throw ApiError(422, first, m_errors);
 }
 
+size_t jsonDepth(std::string_view text)
+{
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 Json parseJsonObject(const std::string &body)
 {
+    // Deep nesting is refused before parsing: copying or printing such a value recurses once
+    // per level and a small body would exhaust a worker's stack.
+    if (jsonDepth(body) > kMaxJsonDepth)
+        throw ApiError(400, "Слишком глубокая вложенность JSON.");
     Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded())
         throw ApiError(400, "Не удалось разобрать запрос: ожидается JSON.");
     if (!parsed.is_object())
         throw ApiError(400, "Тело запроса должно быть JSON-объектом.");
     return parsed;
+}
+
+std::optional<int64_t> parsePositive(std::string_view text)
+{
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || ec != std::errc() || end != text.data() + text.size()
+        || value <= 0)
+        return std::nullopt;
+    return value;
 }
 
 size_t textLength(const std::string &utf8)
@@ -136,6 +176,16 @@ std::string trimmed(const std::string &text)
         return {};
     const auto last = text.find_last_not_of(space);
     return text.substr(first, last - first + 1);
+}
+
+std::string truncatedText(const std::string &utf8, size_t maxCodePoints)
+{
+    size_t seen = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && seen++ == maxCodePoints)
+            return utf8.substr(0, i);
+    }
+    return utf8;
 }
 
 bool hasControlChars(const std::string &text, bool allowNewlines)

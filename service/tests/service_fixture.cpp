@@ -5,7 +5,14 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <csignal>
 
 ServiceProcess::~ServiceProcess()
@@ -140,12 +147,117 @@ Reply Api::upload(const std::string &path, const std::vector<FilePart> &parts,
     return toReply(m_client->Post(("/api/v1" + path).c_str(), headers(token), items));
 }
 
+Reply Api::custom(const std::string &method, const std::string &path, const std::string &body,
+                  const std::vector<std::pair<std::string, std::string>> &headers)
+{
+    return customAt(method, "/api/v1" + path, body, headers);
+}
+
+Reply Api::customAt(const std::string &method, const std::string &fullPath, const std::string &body,
+                    const std::vector<std::pair<std::string, std::string>> &headers)
+{
+    httplib::Request req;
+    req.method = method;
+    req.path = fullPath;
+    req.body = body;
+    for (const auto &[name, value] : headers)
+        req.headers.emplace(name, value);
+    if (!body.empty() && !req.has_header("Content-Length"))
+        req.headers.emplace("Content-Length", std::to_string(body.size()));
+    return toReply(m_client->send(req));
+}
+
 Reply Api::fetch(const std::string &absoluteUrl)
 {
     const std::string origin = "http://127.0.0.1:" + std::to_string(m_port);
     if (absoluteUrl.rfind(origin, 0) != 0)
         return {};
     return toReply(m_client->Get(absoluteUrl.substr(origin.size()).c_str()));
+}
+
+RawConnection::~RawConnection()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RawConnection::open(int port, const std::string &sourceAddress)
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd < 0)
+        return false;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, sourceAddress.c_str(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    return ::bind(m_fd, reinterpret_cast<sockaddr *>(&from), sizeof from) == 0
+           && ::connect(m_fd, reinterpret_cast<sockaddr *>(&to), sizeof to) == 0;
+}
+
+bool RawConnection::send(const std::string &bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string RawConnection::readUntilClosed(int timeoutMs, bool *closed)
+{
+    using namespace std::chrono;
+    const auto until = steady_clock::now() + milliseconds(timeoutMs);
+    std::string out;
+    if (closed)
+        *closed = false;
+    while (true) {
+        const auto left = duration_cast<milliseconds>(until - steady_clock::now()).count();
+        pollfd p{m_fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0)
+            return out;
+        char buffer[8192];
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            if (closed)
+                *closed = true;
+            return out;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::string rawExchange(int port, const std::string &request, const std::string &sourceAddress)
+{
+    RawConnection c;
+    if (!c.open(port, sourceAddress) || !c.send(request))
+        return {};
+    return c.readUntilClosed(30000);
+}
+
+Reply parseRaw(const std::string &answer)
+{
+    Reply reply;
+    if (answer.rfind("HTTP/1.", 0) != 0 || answer.size() < 12)
+        return reply;
+    reply.status = std::atoi(answer.substr(9, 3).c_str());
+    const size_t end = answer.find("\r\n\r\n");
+    if (end == std::string::npos)
+        return reply;
+    const std::string head = QString::fromStdString(answer.substr(0, end)).toLower().toStdString();
+    const size_t type = head.find("\r\ncontent-type: ");
+    if (type != std::string::npos)
+        reply.contentType = head.substr(type + 16, head.find("\r\n", type + 2) - type - 16);
+    reply.raw = answer.substr(end + 4);
+    reply.body = Json::parse(reply.raw, nullptr, false);
+    if (reply.body.is_discarded())
+        reply.body = nullptr;
+    return reply;
 }
 
 namespace Fixture {
@@ -199,6 +311,38 @@ Account person(Api &api, const std::string &email, const std::string &gender,
     if (up.status != 201 || saved.status != 200)
         QTest::qFail(("profile setup failed: " + up.raw + saved.raw).c_str(), __FILE__, __LINE__);
     return a;
+}
+
+static uint32_t crc32(const std::string &bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+static std::string bigEndian(uint32_t value)
+{
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+static std::string pngChunk(const std::string &type, const std::string &data)
+{
+    return bigEndian(static_cast<uint32_t>(data.size())) + type + data
+           + bigEndian(crc32(type + data));
+}
+
+std::string pngHeaderOnly(uint32_t width, uint32_t height)
+{
+    const std::string header
+        = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5);
+    // Deflate data of a few zero bytes: valid, far too short for the declared picture.
+    const std::string idat("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", idat)
+           + pngChunk("IEND", "");
 }
 
 std::string uniqueEmail(const std::string &prefix)

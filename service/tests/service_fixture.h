@@ -26,6 +26,7 @@ public:
     // Sends SIGTERM and waits; returns the exit code (-1 when it did not stop).
     int stop();
     int port() const { return m_port; }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
     QString dataDir() const { return m_dir.path(); }
     QString output() const { return m_output; }
 
@@ -71,12 +72,43 @@ public:
                   const std::string &contentType, const std::string &token = {});
     Reply upload(const std::string &path, const std::vector<FilePart> &parts,
                  const std::string &token = {});
+    // A request with headers of the caller's choosing (a Host among them replaces the usual one).
+    Reply custom(const std::string &method, const std::string &path, const std::string &body,
+                 const std::vector<std::pair<std::string, std::string>> &headers);
+    // The same for any path of the service, not only those of the API.
+    Reply customAt(const std::string &method, const std::string &fullPath, const std::string &body,
+                   const std::vector<std::pair<std::string, std::string>> &headers);
     Reply fetch(const std::string &absoluteUrl);
 
 private:
     std::unique_ptr<httplib::Client> m_client;
     int m_port;
 };
+
+// A plain TCP connection to the service from a chosen loopback address (any of 127.0.0.0/8),
+// for what a well-behaved HTTP client does not do: stall, drip, come from elsewhere.
+class RawConnection
+{
+public:
+    RawConnection() = default;
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+    ~RawConnection();
+
+    bool open(int port, const std::string &sourceAddress = "127.0.0.1");
+    bool send(const std::string &bytes);
+    // Everything the service sends until it closes the connection or `timeoutMs` pass.
+    std::string readUntilClosed(int timeoutMs, bool *closed = nullptr);
+
+private:
+    int m_fd = -1;
+};
+
+// One request over a fresh raw connection; the raw answer.
+std::string rawExchange(int port, const std::string &request,
+                        const std::string &sourceAddress = "127.0.0.1");
+// Status and parsed JSON body of a raw answer.
+Reply parseRaw(const std::string &answer);
 
 struct Account
 {
@@ -100,6 +132,9 @@ Account signUp(Api &api, const std::string &email, const std::string &gender = "
 Account person(Api &api, const std::string &email, const std::string &gender,
                const std::string &birthdate, const Json &profile);
 std::string uniqueEmail(const std::string &prefix);
+// A PNG whose header declares width × height but whose pixel data is a few bytes: what a
+// decompression bomb looks like before decoding.
+std::string pngHeaderOnly(uint32_t width, uint32_t height);
 } // namespace Fixture
 
 // Ids of the records in the `data` list of an answer.

@@ -137,6 +137,18 @@ private slots:
         QCOMPARE(m_api->send("POST", "/auth/register", registration("Вера", email)).status, 201);
     }
 
+    // A well-formed date in the future is a wrong date, not a wrong format.
+    void futureBirthdateAsksToCheckIt()
+    {
+        for (const char *date : {"2999-01-01", "7670-04-12"}) {
+            Json body = registration("Вера", uniqueEmail("future"));
+            body["birthdate"] = date;
+            const Reply r = m_api->send("POST", "/auth/register", body);
+            QCOMPARE(r.status, 422);
+            QCOMPARE(r.message(), "Проверьте дату рождения.");
+        }
+    }
+
     void refusalsComeInFormOrder()
     {
         Json body = registration("", "nope", "robot", "1990-01-01");
@@ -197,6 +209,73 @@ private slots:
         QCOMPARE(m_api->send("POST", "/auth/login", {{"email", b.email}, {"password", b.password}})
                      .status,
                  200);
+    }
+
+    // Failures count per e-mail and client address: a stranger elsewhere cannot lock the owner
+    // out, a correct password clears the owner's count, and a flood of unknown e-mails holds the
+    // flooding address rather than wiping the holds it earned.
+    void throttleIsPerAddressAndCannotBeFlushed()
+    {
+        const Account owner = signUp(*m_api, uniqueEmail("owner"));
+        auto login = [&](const std::string &from, const std::string &email,
+                         const std::string &password) {
+            const std::string body = Json{{"email", email}, {"password", password}}.dump();
+            return parseRaw(
+                rawExchange(m_service.port(),
+                            "POST /api/v1/auth/login HTTP/1.1\r\nHost: 127.0.0.1:"
+                                + std::to_string(m_service.port())
+                                + "\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                                  "Content-Length: "
+                                + std::to_string(body.size()) + "\r\n\r\n" + body,
+                            from));
+        };
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(login("127.0.0.2", owner.email, "guess-" + std::to_string(i)).status, 422);
+        QCOMPARE(login("127.0.0.2", owner.email, owner.password).status, 429);
+        QCOMPARE(login("127.0.0.1", owner.email, owner.password).status, 200);
+
+        // The owner's own slips are forgiven by the right password.
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(login("127.0.0.3", owner.email, "slip").status, 422);
+        QCOMPARE(login("127.0.0.3", owner.email, owner.password).status, 200);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(login("127.0.0.3", owner.email, "slip").status, 422);
+        QCOMPARE(login("127.0.0.3", owner.email, owner.password).status, 200);
+
+        int held = 0;
+        for (int i = 0; i < 150; ++i) {
+            const int status
+                = login("127.0.0.2", "nobody" + std::to_string(i) + "@example.org", "x").status;
+            QVERIFY(status == 422 || status == 429);
+            held += status == 429 ? 1 : 0;
+        }
+        QVERIFY(held > 0);
+        QCOMPARE(login("127.0.0.2", owner.email, owner.password).status, 429);
+        QCOMPARE(login("127.0.0.4", owner.email, owner.password).status, 200);
+    }
+
+    // Confirming a change with the password is guessing like any sign-in: a stolen token does
+    // not give unlimited tries, and the count is the one sign-in uses.
+    void passwordConfirmationsAreThrottled()
+    {
+        const Account a = signUp(*m_api, uniqueEmail("confirm"));
+        const Json wrongChange = {{"current_password", "not-it-at-all"},
+                                  {"password", "another-pass"},
+                                  {"password_confirmation", "another-pass"}};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(m_api->send("PUT", "/settings/password", wrongChange, a.token).status, 422);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(m_api->send("DELETE", "/profile", {{"password", "not-it"}}, a.token).status,
+                     422);
+        const Reply held
+            = m_api->send("PUT", "/settings/email",
+                          {{"email", uniqueEmail("moved")}, {"password", a.password}}, a.token);
+        QCOMPARE(held.status, 429);
+        QVERIFY(!held.message().empty());
+        QCOMPARE(m_api->send("POST", "/auth/login", {{"email", a.email}, {"password", a.password}})
+                     .status,
+                 429);
+        QCOMPARE(m_api->get("/auth/me", a.token).status, 200);
     }
 
     void tokenRules_data()

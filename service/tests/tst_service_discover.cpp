@@ -318,6 +318,26 @@ private slots:
         QCOMPARE(m_api->get("/users/abc", a.token).status, 404);
     }
 
+    void hiddenProfileIsNotReadableAndRecordsNoVisit()
+    {
+        const Account a = person(*m_api, uniqueEmail("seeker"), "male", "1990-01-01",
+                                 profile("Москва", "female"));
+        const Account hidden = person(*m_api, uniqueEmail("hidden"), "female", "1990-01-01",
+                                      profile("Москва", "male"));
+        QCOMPARE(m_api->send("PATCH", "/profile", {{"is_hidden", true}}, hidden.token).status, 200);
+        const std::string path = "/users/" + std::to_string(hidden.id);
+        const Reply r = m_api->get(path, a.token);
+        QCOMPARE(r.status, 404);
+        QVERIFY(!r.message().empty());
+        QCOMPARE(m_api->get(path, hidden.token).status, 200);
+        QCOMPARE(m_api->get("/visitors", hidden.token).body["data"].size(), 0u);
+
+        QCOMPARE(m_api->send("PATCH", "/profile", {{"is_hidden", false}}, hidden.token).status,
+                 200);
+        QCOMPARE(m_api->get(path, a.token).status, 200);
+        QCOMPARE(dataIds(m_api->get("/visitors", hidden.token)), std::vector<int64_t>{a.id});
+    }
+
 private:
     ServiceProcess m_plain;
     ServiceProcess m_seeded;

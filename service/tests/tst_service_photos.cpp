@@ -100,6 +100,33 @@ private slots:
         QCOMPARE(photoCount(a), existing);
     }
 
+    // The size is read from the header: a picture that would take hundreds of megabytes once
+    // decoded is refused before any pixel is.
+    void hugePicturesAreRefusedFromTheirHeader_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        auto png
+            = [](uint32_t w, uint32_t h) { return QByteArray::fromStdString(pngHeaderOnly(w, h)); };
+        QTest::newRow("png 50000 × 50000") << png(50000, 50000);
+        QTest::newRow("png 5600 × 5600") << png(5600, 5600);
+        QTest::newRow("png 12001 × 100") << png(12001, 100);
+        QTest::newRow("png 100000 × 64") << png(100000, 64);
+        // Found by the fuzzer: a small first frame on a 320 × 65343 screen, decoded whole.
+        QTest::newRow("gif screen 320 × 65343")
+            << QByteArray::fromBase64("R0lGODlhQAE///AAADBwwAAAACwAAAAAAEBAAEIEaypb");
+    }
+
+    void hugePicturesAreRefusedFromTheirHeader()
+    {
+        QFETCH(QByteArray, picture);
+        const Account a = signUp(*m_api, uniqueEmail("bomb"));
+        const Reply r = m_api->upload(
+            "/photos", {{"photos[]", picture.toStdString(), "bomb.png", "image/png"}}, a.token);
+        QCOMPARE(r.status, 422);
+        QCOMPARE(r.message(), "Изображение слишком большое по размеру.");
+        QCOMPARE(photoCount(a), 0);
+    }
+
     void oversizedRequestIsRefusedWithMessage()
     {
         const Account a = signUp(*m_api, uniqueEmail("huge"));

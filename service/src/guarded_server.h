@@ -1,0 +1,61 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The HTTP server with limits on slow peers: a request has to arrive in full within a fixed
+// time from its first byte, an idle kept-alive connection is closed after a few seconds, and an
+// answer has to be taken by the peer within a fixed time. Without them a peer that sends one byte
+// every few seconds holds a worker for as long as it likes.
+class GuardedServer : public httplib::Server
+{
+public:
+    struct Limits
+    {
+        std::chrono::milliseconds requestRead{10000};
+        std::chrono::milliseconds idle{5000};
+        std::chrono::milliseconds responseWrite{30000};
+    };
+
+    void setLimits(const Limits &limits) { m_limits = limits; }
+
+    // Marks the connection of the request being handled on this thread to be closed after its
+    // answer: used when a request is refused before its body was read.
+    static void closeAfterResponse();
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+
+    Limits m_limits;
+};
+
+// Worker threads for connections: `base` are started at once, more are added while every
+// thread is busy, up to `max`. A connection waiting on a slow peer then costs a thread, not the
+// service.
+class ConnectionPool : public httplib::TaskQueue
+{
+public:
+    ConnectionPool(size_t base, size_t max);
+    ~ConnectionPool() override;
+
+    void enqueue(std::function<void()> fn) override;
+    void shutdown() override;
+
+private:
+    void work();
+
+    const size_t m_max;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    std::vector<std::thread> m_threads;
+    size_t m_idle = 0;
+    bool m_stopping = false;
+};
