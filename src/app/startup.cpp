@@ -2,6 +2,8 @@
 
 #include "app/app_scope.h"
 #include "app/velmora_app.h"
+#include "core/desktop_window.h"
+#include "core/keychain_store.h"
 #include "core/logging.h"
 #include "core/push.h"
 #include "providers/session_notifier.h"
@@ -61,6 +63,7 @@ void setUpFacilities(QApplication &app)
 
 struct Running
 {
+    DesktopWindowService desktop{std::make_unique<KeychainStore>()};
     Push push{std::make_unique<UnavailablePushBackend>()};
     std::unique_ptr<AppScope> scope;
     std::unique_ptr<VelmoraApp> root;
@@ -68,8 +71,14 @@ struct Running
 };
 
 // The start steps, each finished before the next one begins.
-QCoro::Task<> start(Running &run, std::function<void(QQmlEngine &)> prepareEngine)
+QCoro::Task<> start(Running &run, QStringList arguments,
+                    std::function<void(QQmlEngine &)> prepareEngine)
 {
+    // A second start hands over to the running instance and ends here, before any UI.
+    if (const auto exitCode = co_await run.desktop.initDesktopWindow(std::move(arguments))) {
+        QCoreApplication::exit(*exitCode);
+        co_return;
+    }
     co_await run.push.init();
 
     AppScope::Overrides overrides;
@@ -90,12 +99,15 @@ QCoro::Task<> start(Running &run, std::function<void(QQmlEngine &)> prepareEngin
                          auto *window = qobject_cast<QQuickWindow *>(object);
                          if (!window)
                              return;
+                         run.desktop.attachWindow(window);
                          // The notification that started the program is asked for only once
                          // the first frame is on screen.
                          QObject::connect(
                              window, &QQuickWindow::frameSwapped, run.root.get(),
                              [&run] { run.root->firstFrameDrawn(); }, Qt::SingleShotConnection);
                      });
+    // The window service shows the window once it is placed.
+    run.engine.setInitialProperties({{QStringLiteral("visible"), false}});
     run.engine.load(QUrl(QStringLiteral("qrc:/Velmora/app/Main.qml")));
 }
 
@@ -106,6 +118,8 @@ int runVelmora(int argc, char **argv, const std::function<void(QQmlEngine &)> &p
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Вельмора"));
+    // Read before QApplication takes its own options out of argv.
+    QStringList arguments = startArguments(argc, argv);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -115,9 +129,10 @@ int runVelmora(int argc, char **argv, const std::function<void(QQmlEngine &)> &p
     Running run;
     QTimer::singleShot(0, &app, [&] {
         // A failure here would otherwise vanish with the detached task: report it and end.
-        [](Running &run, std::function<void(QQmlEngine &)> prepare) -> QCoro::Task<> {
+        [](Running &run, QStringList arguments,
+           std::function<void(QQmlEngine &)> prepare) -> QCoro::Task<> {
             try {
-                co_await start(run, std::move(prepare));
+                co_await start(run, std::move(arguments), std::move(prepare));
             } catch (const std::exception &e) {
                 qCCritical(lcStartup).noquote() << "Запуск не удался: " << e.what();
                 QCoreApplication::exit(1);
@@ -125,7 +140,7 @@ int runVelmora(int argc, char **argv, const std::function<void(QQmlEngine &)> &p
                 qCCritical(lcStartup).noquote() << "Запуск не удался";
                 QCoreApplication::exit(1);
             }
-        }(run, prepareEngine);
+        }(run, std::move(arguments), prepareEngine);
     });
     const int code = app.exec();
     AppScope::setQmlInstance(nullptr);
