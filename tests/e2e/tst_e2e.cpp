@@ -52,6 +52,23 @@ class TestEndToEnd : public QObject
         QVERIFY(image.save(QStringLiteral(VELMORA_SCREENS_DIR "/%1.png").arg(name)));
     }
 
+    // A screen in both variants at the two widths every screen is looked at; back to light.
+    void shootAll(const QString &name)
+    {
+        const QSize size = m_window->size();
+        for (const auto mode : {ThemeNotifier::Light, ThemeNotifier::Dark}) {
+            m_scope->themeProvider()->selectMode(mode);
+            for (const int width : {800, 1280}) {
+                m_window->resize(width, size.height());
+                shoot(QStringLiteral("%1-%2-%3")
+                          .arg(name, mode == ThemeNotifier::Dark ? "dark" : "light")
+                          .arg(width));
+            }
+        }
+        m_window->resize(size);
+        m_scope->themeProvider()->selectMode(ThemeNotifier::Light);
+    }
+
     // The visual tree, not the object tree: pages live in stacks and loaders.
     static QQuickItem *findIn(QQuickItem *item, const QString &objectName)
     {
@@ -136,6 +153,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_scope->sessionProvider()->status(), SessionNotifier::Offline,
                                   10000);
         shoot("splash-offline");
+        shootAll("splash-offline");
         QCOMPARE(router()->location(), QStringLiteral("/"));
     }
 
@@ -144,6 +162,7 @@ private slots:
         launch(m_site + "/api/v1");
         QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/login"), 10000);
         shoot("login-light");
+        shootAll("login");
 
         // Wrong password: the service's message under the field, still on sign-in.
         QQuickItem *email = find("emailInput");
@@ -161,6 +180,7 @@ private slots:
         router()->go("/register");
         QCOMPARE(router()->location(), QStringLiteral("/register"));
         shoot("register-light");
+        shootAll("register");
         m_scope->themeProvider()->selectMode(ThemeNotifier::Dark);
         shoot("register-dark");
         router()->go("/login");
@@ -189,10 +209,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(badges->property("likesCount").toInt() > 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(badges->property("unreadCount").toInt() > 0, 10000);
         shoot("shell-light");
+        shootAll("shell");
 
         router()->open("/chat/abc"); // not in the table
         QTRY_VERIFY(find("notFoundPage"));
         shoot("not-found");
+        shootAll("not-found");
         router()->back();
         router()->selectTab(2);
         QCOMPARE(router()->location(), QStringLiteral("/matches"));
