@@ -1,6 +1,7 @@
 #include "modal_request.h"
 
 #include <QCoroSignal>
+#include <QJSValue>
 
 void ModalRequest::setView(QObject *view)
 {
@@ -41,7 +42,11 @@ void ModalRequest::answer(const QVariant &answer)
 {
     if (!m_pending)
         return;
-    m_answer = answer;
+    // A JS object or array from QML arrives as a QJSValue: hand awaiting C++ plain variants
+    // (QVariantMap, QVariantList) instead.
+    m_answer = answer.metaType() == QMetaType::fromType<QJSValue>()
+                   ? answer.value<QJSValue>().toVariant()
+                   : answer;
     QMetaObject::invokeMethod(m_view, "close");
 }
 

@@ -4,6 +4,7 @@
 
 #include "support/await.h"
 
+#include <QJSEngine>
 #include <QTest>
 #include <QTimer>
 
@@ -89,6 +90,20 @@ private slots:
         request.answer(true);
         QCOMPARE(heard.size(), 4);
         QCOMPARE(heard[3], QVariant(true));
+    }
+
+    // A sheet's answer built in QML (a JS object) reaches C++ as a plain map.
+    void answerFromQmlIsAMap()
+    {
+        FakeView view;
+        ModalRequest request;
+        request.setView(&view);
+        QJSEngine engine;
+        const QJSValue report = engine.evaluate(QStringLiteral("({reason: 'spam'})"));
+        QTimer::singleShot(0, &view, [&] { request.answer(QVariant::fromValue(report)); });
+        const auto answer = awaitTask(request.askFor<QVariantMap>());
+        QVERIFY(answer);
+        QCOMPARE(answer->value(QStringLiteral("reason")).toString(), QStringLiteral("spam"));
     }
 
     void noViewGivesNothingAtOnce()
