@@ -155,7 +155,10 @@ private slots:
                                  [&](qint64 t) { return t >= burstStart; });
         };
         QTRY_COMPARE_WITH_TIMEOUT(writesAfter(), 1, 3000);
-        QVERIFY(m_store->writeTimes.last() - lastMove >= 600);
+        // 600 ms after the last move the window reported; on a busy X server two moves 100 ms
+        // apart may arrive as one event, so the last one asked for may have no event of its own.
+        QVERIFY2(m_store->writeTimes.last() - lastMove >= 600 - 100 - 20,
+                 qPrintable(QString::number(m_store->writeTimes.last() - lastMove)));
         QCOMPARE(m_store->values.value("velmora_window_bounds"),
                  QStringLiteral("290.0,145.0,1000.0,720.0"));
     }

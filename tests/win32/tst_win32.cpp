@@ -1,5 +1,6 @@
 // The Windows parts against the real Win32 API: cross-compiled with mingw-w64 and run under
 // Wine on a virtual X display. Plain C++: prints each failed check and ends with 1 if any failed.
+#include "core/win32/win32_ops.h"
 #include "core/win32/win32_window_ops.h"
 #include "core/window_placement.h"
 #include "win32/host_win32.h"
@@ -30,41 +31,6 @@ std::string utf8(const char8_t *text)
 {
     return reinterpret_cast<const char *>(text);
 }
-
-// The same adapter the application uses on Windows.
-class Win32Ops : public placement::WindowOps
-{
-public:
-    explicit Win32Ops(HWND hwnd)
-        : m_hwnd(hwnd)
-    {}
-    std::optional<placement::Rect> bounds() const override
-    {
-        VelmoraRect r;
-        if (!velmora_window_bounds(m_hwnd, &r))
-            return std::nullopt;
-        return placement::Rect{double(r.left), double(r.top), double(r.right), double(r.bottom)};
-    }
-    bool touchesMonitor(const placement::Edges &e) const override
-    {
-        return velmora_touches_monitor(e.left, e.top, e.right, e.bottom);
-    }
-    std::optional<placement::Rect> primaryWorkArea() const override
-    {
-        VelmoraRect r;
-        if (!velmora_primary_work_area(&r))
-            return std::nullopt;
-        return placement::Rect{double(r.left), double(r.top), double(r.right), double(r.bottom)};
-    }
-    void move(int x, int y) override { velmora_move_window(m_hwnd, x, y); }
-    void place(const placement::Placement &p) override
-    {
-        velmora_place_window(m_hwnd, p.x, p.y, p.width, p.height);
-    }
-
-private:
-    HWND m_hwnd;
-};
 
 // Sizes the window receives; the first one is bent by `bend` pixels, as a move onto a monitor
 // with another scaling does.
