@@ -48,4 +48,10 @@ ApplicationWindow {
     ToastHost {
         anchors.fill: parent
     }
+
+    // What the session has to tell outside any screen (a sign-in that will not be kept).
+    Connections {
+        target: window.scope.session
+        function onNotice(message) { Toasts.show(message, true) }
+    }
 }

@@ -1,6 +1,7 @@
 #include "app_scope.h"
 
 #include "core/api_client.h"
+#include "core/api_exception.h"
 #include "core/env.h"
 #include "core/keychain_store.h"
 #include "core/preferences.h"
@@ -78,7 +79,7 @@ ApiClient &AppScope::apiClient()
         const QString base
             = m_overrides.apiBaseUrl.isEmpty() ? Env::apiBaseUrl() : m_overrides.apiBaseUrl;
         return std::make_unique<ApiClient>(
-            tokenStorage(), [this] { handleExpiredSession(); }, base);
+            tokenStorage(), [this](const ApiException &e) { handleExpiredSession(e); }, base);
     });
 }
 
@@ -188,10 +189,10 @@ AsyncValue<QList<UserCard>> *AppScope::blocksProvider()
     });
 }
 
-void AppScope::handleExpiredSession()
+void AppScope::handleExpiredSession(const ApiException &error)
 {
     // Looked up at the moment of the call; started, not awaited.
-    sessionProvider()->handleExpired();
+    sessionProvider()->handleExpired(SessionNotifier::signOutReason(error));
 }
 
 DiscoverRepository &AppScope::discoverRepository()

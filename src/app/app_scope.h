@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+class ApiException;
 class TokenStorage;
 class Preferences;
 class ApiClient;
@@ -119,7 +120,7 @@ private:
     AsyncHolder *likesHolder();
     AsyncHolder *visitorsHolder();
     // Called by the API client on a 401 or a banned account; looks the session up only then.
-    void handleExpiredSession();
+    void handleExpiredSession(const ApiException &error);
 
     Overrides m_overrides;
     std::unique_ptr<SecureStore> m_secureStore;

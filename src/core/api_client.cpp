@@ -180,6 +180,35 @@ QTimer *ApiClient::watchConnectPhase(QNetworkReply *reply, bool *timedOut)
     return timer;
 }
 
+void ApiClient::watchAnswerPhase(QNetworkReply *reply, bool *timedOut)
+{
+    // Two limits once the connection is up: silence (restarted by every byte either way) and
+    // the whole answer (from the moment the request is on the wire, so a slow upload is not
+    // cut short; a server dripping its answer byte by byte still ends).
+    auto *silence = new QTimer(reply);
+    silence->setSingleShot(true);
+    auto *answer = new QTimer(reply);
+    answer->setSingleShot(true);
+    const auto expire = [reply, timedOut] {
+        *timedOut = true;
+        reply->abort();
+    };
+    connect(silence, &QTimer::timeout, reply, expire);
+    connect(answer, &QTimer::timeout, reply, expire);
+    const auto heard = [silence, this] { silence->start(m_limits.stall); };
+    connect(reply, &QNetworkReply::requestSent, silence, heard);
+    connect(reply, &QNetworkReply::metaDataChanged, silence, heard);
+    connect(reply, &QNetworkReply::downloadProgress, silence, heard);
+    connect(reply, &QNetworkReply::uploadProgress, silence, [heard](qint64 sent, qint64) {
+        if (sent > 0)
+            heard();
+    });
+    connect(reply, &QNetworkReply::requestSent, answer,
+            [answer, this] { answer->start(m_limits.answer); });
+    connect(reply, &QNetworkReply::finished, silence, &QTimer::stop);
+    connect(reply, &QNetworkReply::finished, answer, &QTimer::stop);
+}
+
 QCoro::Task<QJsonValue> ApiClient::send(QByteArray verb, QString path, QUrlQuery query,
                                         std::optional<QByteArray> json,
                                         QHttpMultiPart *multipartRaw)
@@ -214,14 +243,57 @@ QCoro::Task<QJsonValue> ApiClient::send(QByteArray verb, QString path, QUrlQuery
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
     bool timedOut = false;
     QTimer *connectTimer = watchConnectPhase(reply.get(), &timedOut);
+    watchAnswerPhase(reply.get(), &timedOut);
+
+    // The body is taken as it arrives and refused once it passes the limit, so an oversized
+    // answer is never held whole; a declared length above it is refused before any body.
+    QByteArray rawBody;
+    bool oversized = false;
+    const qint64 maxBody = m_limits.maxBodyBytes;
+    QNetworkReply *watched = reply.get();
+    const auto refuse = [watched, &oversized] {
+        oversized = true;
+        watched->abort();
+    };
+    connect(watched, &QNetworkReply::metaDataChanged, watched, [watched, maxBody, refuse] {
+        const QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBody)
+            refuse();
+    });
+    connect(watched, &QNetworkReply::readyRead, watched, [watched, maxBody, refuse, &rawBody] {
+        if (rawBody.size() + watched->bytesAvailable() > maxBody) {
+            refuse();
+            return;
+        }
+        rawBody += watched->readAll();
+    });
 
     co_await reply.get();
     connectTimer->stop();
+    QObject::disconnect(watched, nullptr, watched, nullptr); // the lambdas hold this frame
+    if (reply->isOpen()) { // an aborted reply has nothing more to read
+        if (!oversized && rawBody.size() + reply->bytesAvailable() <= maxBody)
+            rawBody += reply->readAll();
+        else
+            oversized = true;
+    }
+    if (oversized) {
+        qCWarning(lcApi).noquote() << verb << path << "ответ больше" << maxBody << "байт отклонён";
+        throw ApiException(QStringLiteral("Ответ сервера слишком большой."));
+    }
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const std::optional<int> status
-        = statusAttribute.isValid() ? std::optional<int>(statusAttribute.toInt()) : std::nullopt;
-    const QByteArray rawBody = reply->readAll();
+    // A transport failure (the peer hung up mid-answer, a broken answer) is not the service's
+    // answer, whatever status line came before it.
+    const QNetworkReply::NetworkError transport = reply->error();
+    const bool brokenExchange = (transport >= QNetworkReply::ConnectionRefusedError
+                                 && transport <= QNetworkReply::UnknownNetworkError
+                                 && transport != QNetworkReply::TooManyRedirectsError
+                                 && transport != QNetworkReply::InsecureRedirectError)
+                                || transport == QNetworkReply::ProtocolFailure;
+    const std::optional<int> status = statusAttribute.isValid() && !brokenExchange
+                                          ? std::optional<int>(statusAttribute.toInt())
+                                          : std::nullopt;
 
     QJsonValue body(QJsonValue::Null);
     bool undecodable = false;
@@ -250,12 +322,8 @@ QCoro::Task<QJsonValue> ApiClient::send(QByteArray verb, QString path, QUrlQuery
     else
         failure.kind = kindOf(reply->error());
 
-    if (status && !timedOut) {
-        const bool banned = *status == 403 && body.isObject()
-                            && body.toObject().value(QLatin1String("code")).toString()
-                                   == QLatin1String("account_banned");
-        if ((*status == 401 || banned) && m_onExpired)
-            m_onExpired(); // started, not awaited
-    }
-    throw ApiException::fromFailure(failure);
+    ApiException error = ApiException::fromFailure(failure);
+    if (status && !timedOut && (*status == 401 || error.isBan()) && m_onExpired)
+        m_onExpired(error); // started, not awaited
+    throw error;
 }

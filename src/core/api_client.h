@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class ApiException;
 class TokenStorage;
 class QNetworkReply;
 class QHttpMultiPart;
@@ -25,7 +26,8 @@ class ApiClient : public QObject
 {
     Q_OBJECT
 public:
-    using ExpiredCallback = std::function<void()>;
+    // Told of a 401 or a ban, with the error the caller is about to receive.
+    using ExpiredCallback = std::function<void(const ApiException &)>;
 
     ApiClient(TokenStorage &tokens, ExpiredCallback onExpired, QString baseUrl,
               std::chrono::milliseconds connectTimeout = std::chrono::seconds(15),
@@ -43,15 +45,28 @@ public:
 
     const QString &baseUrl() const { return m_baseUrl; }
 
+    // How long an exchange may take once connected, and how much of an answer is read. A
+    // server that sends nothing for `stall`, or has not finished its answer `answer` after
+    // the request went out, gets no more time: the user must never wait on an endless spinner.
+    struct Limits
+    {
+        std::chrono::milliseconds stall = std::chrono::seconds(60);
+        std::chrono::milliseconds answer = std::chrono::minutes(3);
+        qint64 maxBodyBytes = 20 * 1024 * 1024;
+    };
+    void setLimits(const Limits &limits) { m_limits = limits; }
+
 private:
     QCoro::Task<QJsonValue> send(QByteArray verb, QString path, QUrlQuery query,
                                  std::optional<QByteArray> json, QHttpMultiPart *multipart);
     QUrl urlFor(const QString &path, const QUrlQuery &query) const;
     QTimer *watchConnectPhase(QNetworkReply *reply, bool *timedOut);
+    void watchAnswerPhase(QNetworkReply *reply, bool *timedOut);
 
     QNetworkAccessManager m_network;
     TokenStorage &m_tokens;
     ExpiredCallback m_onExpired;
     QString m_baseUrl;
     std::chrono::milliseconds m_connectTimeout;
+    Limits m_limits;
 };

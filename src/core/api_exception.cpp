@@ -21,11 +21,13 @@ ApiException ApiException::fromFailure(const ApiFailure &failure)
         return ApiException(fallbackFor(failure), failure.status);
 
     const QJsonObject body = failure.body.toObject();
-    QString message = messageFrom(body, failure.rawBody).value_or(fallbackFor(failure));
+    const std::optional<QString> own = messageFrom(body, failure.rawBody);
     std::optional<QString> code;
     if (body.value(QLatin1String("code")).isString())
         code = body.value(QLatin1String("code")).toString();
-    return ApiException(std::move(message), failure.status, std::move(code));
+    ApiException error(own.value_or(fallbackFor(failure)), failure.status, std::move(code));
+    error.m_fromService = own.has_value();
+    return error;
 }
 
 namespace {

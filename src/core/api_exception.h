@@ -37,6 +37,10 @@ public:
     const QString &message() const { return m_message; }
     const std::optional<int> &statusCode() const { return m_statusCode; }
     const std::optional<QString> &code() const { return m_code; }
+    // Whether the message is the service's own rather than the fallback for the status.
+    bool fromService() const { return m_fromService; }
+    // A 403 whose code says the account is banned.
+    bool isBan() const { return m_statusCode == 403 && m_code == QLatin1String("account_banned"); }
 
     const char *what() const noexcept override { return m_what.constData(); }
 
@@ -48,6 +52,7 @@ private:
     std::optional<int> m_statusCode;
     std::optional<QString> m_code;
     QByteArray m_what;
+    bool m_fromService = false;
 };
 
 // An answer that arrived but could not be read as the record it should be. `what()` names the

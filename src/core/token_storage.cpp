@@ -5,6 +5,8 @@
 
 QCoro::Task<std::optional<QString>> TokenStorage::read()
 {
+    if (m_runOnly)
+        co_return m_runOnly;
     try {
         co_return co_await m_store.read(QString::fromLatin1(key));
     } catch (const SecureStoreError &error) {
@@ -16,10 +18,17 @@ QCoro::Task<std::optional<QString>> TokenStorage::read()
 
 QCoro::Task<> TokenStorage::write(QString token)
 {
-    co_await m_store.write(QString::fromLatin1(key), token);
+    m_runOnly.reset();
+    try {
+        co_await m_store.write(QString::fromLatin1(key), token);
+    } catch (const SecureStoreError &) {
+        m_runOnly = std::move(token);
+        throw;
+    }
 }
 
 QCoro::Task<> TokenStorage::clear()
 {
+    m_runOnly.reset();
     co_await m_store.remove(QString::fromLatin1(key));
 }

@@ -3,6 +3,7 @@
 
 #include "core/api_exception.h"
 #include "core/push.h"
+#include "core/secure_store.h"
 #include "core/token_storage.h"
 #include "data/repositories/auth_repository.h"
 
@@ -49,42 +50,69 @@ void SessionNotifier::setOffline(QString message)
     emit stateChanged();
 }
 
+QString SessionNotifier::signOutReason(const ApiException &error)
+{
+    if (!error.isBan())
+        return QString();
+    return error.fromService() ? error.message() : QStringLiteral("Аккаунт заблокирован.");
+}
+
+void SessionNotifier::setGuest(QString reason)
+{
+    if (m_state.kind == SessionState::Guest && m_state.message == reason)
+        return;
+    m_state = SessionState{SessionState::Guest, std::nullopt, std::move(reason)};
+    emit stateChanged();
+}
+
+QCoro::Task<> SessionNotifier::clearToken()
+{
+    // A store that cannot delete must not keep the user signed in: the run's copy is gone
+    // either way, and the failure is reported.
+    try {
+        co_await m_tokens.clear();
+    } catch (const SecureStoreError &e) {
+        qCWarning(lcSession).noquote() << "Токен не удалён: " << e.what();
+    }
+}
+
 QCoro::Task<> SessionNotifier::restore()
 {
     QPointer<SessionNotifier> alive(this);
     if (!co_await m_tokens.read()) {
         if (alive)
-            setSingle(SessionState::Guest);
+            setGuest(QString());
         co_return;
     }
-    std::optional<Me> me;
+    QString failure;
+    std::optional<QString> signOut; // set when the token itself was rejected
     try {
-        me = co_await m_auth.me();
-    } catch (const ApiException &e) {
-        if (!e.statusCode()) {
-            // No answer: keep the token so that a later retry can still restore the session.
-            if (alive)
-                setOffline(e.message());
-            co_return;
+        Me me = co_await m_auth.me();
+        if (alive) {
+            setAuthenticated(std::move(me));
+            registerDevice();
         }
-        // Any status from the service: the token is of no use any more (cleared below).
-    } catch (const std::exception &e) {
-        // An unreadable answer: signed out, the token stays.
-        qCDebug(lcSession).noquote() << "Сессия не восстановлена: " << e.what();
-        if (alive)
-            setSingle(SessionState::Guest);
         co_return;
+    } catch (const ApiException &e) {
+        // Only a rejection of the token itself ends the session (the client has told
+        // handleExpired too; both end signed out, in either order).
+        if (e.statusCode() == 401 || e.isBan())
+            signOut = signOutReason(e);
+        failure = e.message();
+    } catch (...) {
+        // Any other failure (a status of a passing fault, an unreadable answer) keeps the token:
+        // the splash offers a retry instead of signing the user out.
+        failure = displayText(std::current_exception());
     }
     if (!alive)
         co_return;
-    if (me) {
-        setAuthenticated(std::move(*me));
-        registerDevice();
+    if (!signOut) {
+        setOffline(failure);
         co_return;
     }
-    co_await m_tokens.clear();
+    co_await clearToken();
     if (alive)
-        setSingle(SessionState::Guest);
+        setGuest(*signOut);
 }
 
 QCoro::Task<> SessionNotifier::retry()
@@ -97,11 +125,21 @@ QCoro::Task<> SessionNotifier::signedIn(QCoro::Task<SignIn> request)
 {
     QPointer<SessionNotifier> alive(this);
     SignIn answer = co_await std::move(request);
-    co_await m_tokens.write(answer.token);
+    bool kept = true;
+    try {
+        co_await m_tokens.write(answer.token);
+    } catch (const SecureStoreError &e) {
+        // The service granted the sign-in: it is used for this run rather than lost.
+        qCWarning(lcSession).noquote() << "Токен не сохранён: " << e.what();
+        kept = false;
+    }
     if (!alive)
         co_return;
     setAuthenticated(std::move(answer.me));
     registerDevice();
+    if (!kept)
+        emit notice(QStringLiteral("Не удалось сохранить вход в защищённом хранилище: после "
+                                   "перезапуска нужно будет войти снова."));
 }
 
 QCoro::Task<> SessionNotifier::login(QString email, QString password)
@@ -124,17 +162,17 @@ QCoro::Task<> SessionNotifier::logout()
     } catch (const ApiException &) {
         // Signing out never fails for the service's sake.
     }
-    co_await m_tokens.clear();
+    co_await clearToken();
     if (alive)
-        setSingle(SessionState::Guest);
+        setGuest(QString());
 }
 
 QCoro::Task<> SessionNotifier::forget()
 {
     QPointer<SessionNotifier> alive(this);
-    co_await m_tokens.clear();
+    co_await clearToken();
     if (alive)
-        setSingle(SessionState::Guest);
+        setGuest(QString());
 }
 
 QCoro::Task<> SessionNotifier::refresh()
@@ -155,14 +193,14 @@ const SessionState &SessionNotifier::apply(Me me)
     return m_state;
 }
 
-QCoro::Task<> SessionNotifier::handleExpired()
+QCoro::Task<> SessionNotifier::handleExpired(QString reason)
 {
     if (m_state.kind == SessionState::Guest)
         co_return;
     QPointer<SessionNotifier> alive(this);
-    co_await m_tokens.clear();
+    co_await clearToken();
     if (alive)
-        setSingle(SessionState::Guest);
+        setGuest(std::move(reason));
 }
 
 void SessionNotifier::registerDevice()

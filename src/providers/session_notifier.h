@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class ApiException;
 class AuthRepository;
 class TokenStorage;
 class Push;
@@ -56,11 +57,17 @@ public:
     // Re-reads the account after a change of the own profile; a failed exchange is ignored.
     QCoro::Task<> refresh();
     const SessionState &apply(Me me);
-    // The service rejected the token or banned the account.
-    QCoro::Task<> handleExpired();
+    // The service rejected the token or banned the account; `reason` is shown on the sign-in
+    // screen (empty for a plain expiry).
+    QCoro::Task<> handleExpired(QString reason = QString());
+    // What the sign-in screen says after `error` ended the session: the ban's message, nothing
+    // for a rejected token.
+    static QString signOutReason(const ApiException &error);
 
 signals:
     void stateChanged();
+    // Something the user should hear once, outside any screen (a toast).
+    void notice(const QString &message);
 
 private:
     QCoro::Task<> restore();
@@ -68,6 +75,8 @@ private:
     QCoro::Task<> unregisterDevice();
     QCoro::Task<> signedIn(QCoro::Task<SignIn> request);
     void setSingle(SessionState::Kind kind);
+    void setGuest(QString reason);
+    QCoro::Task<> clearToken();
     void setAuthenticated(Me me);
     void setOffline(QString message);
 

@@ -62,6 +62,7 @@ Item {
         width: Math.min(implicitWidth, parent.width - 32)
         visible: !root.busy
         text: root.text
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: Theme.units.fontBodyLarge
         font.bold: true

@@ -58,6 +58,7 @@ ModalDialog {
                 Accessible.name: text
                 contentItem: Text {
                     text: cancelButton.text
+                    textFormat: Text.PlainText
                     font: cancelButton.font
                     color: Theme.palette.primary
                     horizontalAlignment: Text.AlignHCenter
@@ -84,6 +85,7 @@ ModalDialog {
                 Accessible.name: text
                 contentItem: Text {
                     text: confirmButton.text
+                    textFormat: Text.PlainText
                     font: confirmButton.font
                     color: root.destructive ? Theme.palette.onError : Theme.palette.onPrimary
                     horizontalAlignment: Text.AlignHCenter

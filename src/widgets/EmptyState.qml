@@ -39,6 +39,7 @@ Item {
             Layout.topMargin: 20
             Layout.fillWidth: true
             text: root.title
+            textFormat: Text.PlainText
             color: Theme.palette.onSurface
             font.pixelSize: Theme.units.fontBodyLarge
             font.weight: Theme.units.weightBold

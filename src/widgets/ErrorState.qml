@@ -25,6 +25,7 @@ EmptyState {
         // A tonal button: filled in the secondary container colour.
         contentItem: Text {
             text: retryButton.text
+            textFormat: Text.PlainText
             font: retryButton.font
             color: Theme.palette.onSecondaryContainer
             horizontalAlignment: Text.AlignHCenter

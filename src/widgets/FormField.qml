@@ -46,6 +46,7 @@ ColumnLayout {
         }
         Label {
             text: field.label
+            textFormat: Text.PlainText
             color: input.activeFocus ? Theme.palette.primary : Theme.palette.onSurfaceVariant
             font.pixelSize: field.floated ? Theme.units.fontCaption : Theme.units.fontBodyLarge
             x: leading.x + leading.width + Theme.units.spacingM
@@ -84,6 +85,7 @@ ColumnLayout {
     Label {
         visible: text.length > 0
         text: field.errorText.length > 0 ? field.errorText : field.hintText
+        textFormat: Text.PlainText
         color: field.errorText.length > 0 ? Theme.palette.error : Theme.palette.onSurfaceVariant
         font.pixelSize: Theme.units.fontCaption
         Layout.leftMargin: Theme.units.spacingM + 2

@@ -12,6 +12,7 @@ Text {
     width: size
     height: size
     text: name
+    textFormat: Text.PlainText
     color: Theme.palette.onSurface
     font.family: IconFont.family
     font.pixelSize: size

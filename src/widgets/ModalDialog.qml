@@ -42,6 +42,7 @@ Dialog {
     }
     header: Label {
         text: root.title
+        textFormat: Text.PlainText
         visible: text.length > 0
         leftPadding: Theme.units.spacingXl
         rightPadding: Theme.units.spacingXl

@@ -179,6 +179,7 @@ ModalSheet {
                     Layout.bottomMargin: 16
                     horizontalAlignment: Text.AlignRight
                     text: description.length + "/" + root.maxDescription
+                    textFormat: Text.PlainText
                     font.pixelSize: Theme.units.fontCaption
                     color: Theme.palette.onSurfaceVariant
                     Accessible.name: "Символов: " + text

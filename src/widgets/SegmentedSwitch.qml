@@ -71,6 +71,7 @@ FocusScope {
                 Label {
                     anchors.centerIn: parent
                     text: segment.modelData.label
+                    textFormat: Text.PlainText
                     font.weight: Theme.units.weightSemiBold
                     color: segment.checked ? Theme.palette.onPrimary : Theme.palette.onSurface
                 }

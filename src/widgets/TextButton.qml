@@ -13,6 +13,7 @@ Button {
     Accessible.name: text
     contentItem: Label {
         text: root.text
+        textFormat: Text.PlainText
         font: root.font
         color: root.enabled ? Theme.palette.primary : Theme.palette.onSurfaceVariant
         horizontalAlignment: Text.AlignHCenter

@@ -33,6 +33,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: root.subtitle.length > 0
         text: root.subtitle
+        textFormat: Text.PlainText
         color: Theme.palette.onSurfaceVariant
         font.pixelSize: Theme.units.fontBody
         wrapMode: Text.WordWrap

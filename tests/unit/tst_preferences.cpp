@@ -90,7 +90,11 @@ private slots:
         store.failing = true;
         QVERIFY(!awaitTask(tokens.read()));
         QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(tokens.write("x")));
+        // The refused token serves this run, from memory only.
+        QCOMPARE(awaitTask(tokens.read()), QStringLiteral("x"));
+        QCOMPARE(store.values.value("velmora_api_token"), QStringLiteral("abc|1"));
         QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(tokens.clear()));
+        QVERIFY(!awaitTask(tokens.read())); // gone from memory although the store failed
         store.failing = false;
         awaitTask(tokens.clear());
         QVERIFY(!awaitTask(tokens.read()));

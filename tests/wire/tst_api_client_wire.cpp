@@ -20,7 +20,7 @@ struct Fixture
     MemoryStore store;
     TokenStorage tokens{store};
     int expired = 0;
-    ApiClient api{tokens, [this] { ++expired; }, peer.baseUrl() + "/api/v1"};
+    ApiClient api{tokens, [this](const ApiException &) { ++expired; }, peer.baseUrl() + "/api/v1"};
 };
 
 class TestApiClientWire : public QObject
@@ -179,7 +179,7 @@ private slots:
         int expired = 0;
         const QString base = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port);
         ApiClient api(
-            tokens, [&] { ++expired; }, base);
+            tokens, [&](const ApiException &) { ++expired; }, base);
         const ApiException e = failureOf(api.get("/auth/me"));
         QVERIFY(!e.statusCode());
         QCOMPARE(e.message(), "Нет связи с сервером. Проверьте, что " + base + " доступен.");

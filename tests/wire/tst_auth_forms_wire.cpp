@@ -97,6 +97,31 @@ private slots:
         QTRY_COMPARE(f.session.state().kind, SessionState::Authenticated);
     }
 
+    // No sign-in failure is silent: an answer of the wrong shape and a ban both reach the
+    // error line.
+    void failuresReachTheErrorLine()
+    {
+        Fixture f;
+        LoginForm form;
+        form.setSession(&f.session);
+        f.peer.answer("POST", "/api/v1/auth/login", {200, R"({"token":"t","user":{"id":1}})"});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Ответ сервера не прочитан.*"));
+        form.submit("a@b.ru", "pw");
+        QTRY_VERIFY(!form.busy());
+        QCOMPARE(form.error(), QStringLiteral("Не удалось прочитать ответ сервера."));
+        QCOMPARE(f.session.state().kind, SessionState::Guest);
+        QVERIFY(f.store.values.isEmpty());
+
+        // Banned while signed in: the session ends with the reason, which the form shows.
+        f.peer.answer("POST", "/api/v1/auth/login", {200, signIn});
+        form.submit("a@b.ru", "pw");
+        QTRY_COMPARE(f.session.state().kind, SessionState::Authenticated);
+        awaitTask(f.session.handleExpired("Аккаунт заблокирован."));
+        LoginForm next;
+        next.setSession(&f.session);
+        QCOMPARE(next.error(), QStringLiteral("Аккаунт заблокирован."));
+    }
+
     void registerValidation_data()
     {
         QTest::addColumn<QString>("name");

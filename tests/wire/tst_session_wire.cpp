@@ -67,18 +67,40 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("tokenKept");
         QTest::addColumn<int>("requests");
+        const auto guest = int(SessionState::Guest);
+        const auto offline = int(SessionState::Offline);
+        const QString serverFault = "Ошибка на сервере. Попробуйте позже.";
         QTest::newRow("no token: guest, no request")
-            << false << 200 << QByteArray() << int(SessionState::Guest) << false << 0;
+            << false << 200 << QByteArray() << guest << "" << false << 0;
         QTest::newRow("answered") << true << 200 << "{\"data\":" + meJson() + "}"
-                                  << int(SessionState::Authenticated) << true << 1;
+                                  << int(SessionState::Authenticated) << "" << true << 1;
         QTest::newRow("401: token deleted")
-            << true << 401 << QByteArray("{}") << int(SessionState::Guest) << false << 1;
-        QTest::newRow("500: token deleted")
-            << true << 500 << QByteArray("{}") << int(SessionState::Guest) << false << 1;
-        QTest::newRow("unreadable: token kept") << true << 200 << QByteArray(R"({"data":{"id":1}})")
-                                                << int(SessionState::Guest) << true << 1;
+            << true << 401 << QByteArray("{}") << guest << "" << false << 1;
+        QTest::newRow("403 banned: sign-in says so")
+            << true << 403 << QByteArray(R"({"code":"account_banned"})") << guest
+            << "Аккаунт заблокирован." << false << 1;
+        QTest::newRow("403 banned: the service's own words")
+            << true << 403 << QByteArray(R"({"code":"account_banned","message":"Бан до мая."})")
+            << guest << "Бан до мая." << false << 1;
+        // Every other answer is a passing fault: the token stays and the splash offers a retry.
+        QTest::newRow("403 other code") << true << 403 << QByteArray(R"({"code":"nope"})")
+                                        << offline << "Доступ закрыт." << true << 1;
+        QTest::newRow("404") << true << 404 << QByteArray("{}") << offline << "Не найдено." << true
+                             << 1;
+        QTest::newRow("429") << true << 429 << QByteArray("{}") << offline
+                             << "Слишком часто. Немного подождите." << true << 1;
+        QTest::newRow("500") << true << 500 << QByteArray("{}") << offline << serverFault << true
+                             << 1;
+        QTest::newRow("503 maintenance") << true << 503 << QByteArray(R"({"message":"Работы."})")
+                                         << offline << "Работы." << true << 1;
+        QTest::newRow("200 of the wrong shape")
+            << true << 200 << QByteArray(R"({"data":{"id":1}})") << offline
+            << "Не удалось прочитать ответ сервера." << true << 1;
+        QTest::newRow("200 not JSON") << true << 200 << QByteArray("{\"data\":") << offline
+                                      << "Что-то пошло не так." << true << 1;
     }
     void restore()
     {
@@ -86,19 +108,35 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(int, kind);
+        QFETCH(QString, message);
         QFETCH(bool, tokenKept);
         QFETCH(int, requests);
         Fixture f(storedToken);
         f.peer.answer("GET", "/api/v1/auth/me", {status, body, "application/json"});
-        if (storedToken && status == 200 && kind == SessionState::Guest)
-            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Сессия не восстановлена.*"));
+        if (QByteArray(QTest::currentDataTag()).contains("wrong shape"))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Ответ сервера не прочитан.*"));
         f.start();
         QCOMPARE(f.session->state().kind, SessionState::Loading); // not inside the creation
         QTRY_COMPARE(int(f.session->state().kind), kind);
         spin(30);
         QCOMPARE(int(f.session->state().kind), kind);
+        QCOMPARE(f.session->message(), message);
         QCOMPARE(f.tokenStored(), tokenKept);
         QCOMPARE(f.peer.count(), requests);
+    }
+
+    // A passing fault at start, then the service is back: "Повторить" restores the session.
+    void passingFaultThenRetry()
+    {
+        Fixture f(true);
+        f.peer.answer("GET", "/api/v1/auth/me", {503, "{}", "application/json"});
+        f.start();
+        QTRY_COMPARE(f.session->state().kind, SessionState::Offline);
+        f.peer.answer("GET", "/api/v1/auth/me",
+                      {200, "{\"data\":" + meJson() + "}", "application/json"});
+        awaitTask(f.session->retry());
+        QCOMPARE(f.session->state().kind, SessionState::Authenticated);
+        QCOMPARE(f.peer.last().header("authorization"), QByteArray("Bearer stored"));
     }
 
     void offlineThenRetry()
@@ -140,6 +178,35 @@ private slots:
         QTRY_COMPARE(f.sent(), (QStringList{"POST /auth/login", "POST /devices"}));
         QCOMPARE(f.peer.last().body, QByteArray(R"({"token":"device-1","platform":"android"})"));
         QCOMPARE(f.peer.last().header("authorization"), QByteArray("Bearer new-t"));
+    }
+
+    // The keyring refuses the new token: the sign-in is used for the run, the user is told
+    // once, and nothing lands in the store.
+    void loginWithRefusingStore()
+    {
+        Fixture f(false);
+        f.start();
+        QTRY_COMPARE(f.session->state().kind, SessionState::Guest);
+        f.store->failing = true;
+        QSignalSpy notices(f.session, &SessionNotifier::notice);
+        f.peer.answer("POST", "/api/v1/auth/login",
+                      {200, R"({"token":"run-t","user":)" + meJson() + "}", "application/json"});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Токен не сохранён.*"));
+        awaitTask(f.session->login("a@b.ru", "pw"));
+        QCOMPARE(f.session->state().kind, SessionState::Authenticated);
+        QCOMPARE(notices.count(), 1);
+        QVERIFY(!f.tokenStored());
+        f.peer.answer("GET", "/api/v1/blocks", {200, R"({"data":[]})", "application/json"});
+        awaitTask(f.scope->apiClient().get("/blocks"));
+        QCOMPARE(f.peer.last().header("authorization"), QByteArray("Bearer run-t"));
+
+        // Signing out ends its use even though the store still cannot be written.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Токен не удалён.*"));
+        awaitTask(f.session->logout());
+        QCOMPARE(f.session->state().kind, SessionState::Guest);
+        awaitTask(f.scope->apiClient().get("/blocks"));
+        QVERIFY(!f.peer.last().hasHeader("authorization"));
+        QCOMPARE(notices.count(), 1);
     }
 
     void loginRefused()
@@ -215,6 +282,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ApiException, awaitTask(f.scope->apiClient().get("/blocks")));
         QTRY_COMPARE(f.session->state().kind, SessionState::Guest);
         QVERIFY(!f.tokenStored());
+        QCOMPARE(f.session->message(), QString()); // a plain expiry says nothing
         changes.clear();
         awaitTask(f.session->handleExpired()); // already a guest: nothing
         awaitTask(f.session->forget());

@@ -100,6 +100,7 @@ ModalDialog {
             Label {
                 objectName: "pickerSelection"
                 text: picker.selected.toLocaleDateString(picker.locale_, "d MMMM yyyy")
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.units.fontTitleLarge
                 font.weight: Theme.units.weightBold
                 color: Theme.palette.onSurface
@@ -178,6 +179,7 @@ ModalDialog {
                         && model.date.getMonth() === picker.selected.getMonth()
                         && model.date.getDate() === picker.selected.getDate()
                     text: model.day
+                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     opacity: allowed ? 1 : 0.3

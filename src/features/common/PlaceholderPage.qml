@@ -31,6 +31,7 @@ Page {
             }
             Label {
                 text: placeholder.title
+                textFormat: Text.PlainText
                 font.pixelSize: Theme.units.fontTitleLarge
                 font.weight: Theme.units.weightBold
                 color: Theme.palette.onSurface

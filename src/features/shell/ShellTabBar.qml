@@ -112,6 +112,7 @@ FocusScope {
                                 id: countLabel
                                 anchors.centerIn: parent
                                 text: tab.count
+                                textFormat: Text.PlainText
                                 color: Theme.palette.onError
                                 font.pixelSize: 10
                                 font.weight: Theme.units.weightBold
@@ -120,6 +121,7 @@ FocusScope {
                     }
                     Label {
                         text: tab.modelData.title
+                        textFormat: Text.PlainText
                         anchors.horizontalCenter: parent.horizontalCenter
                         font.pixelSize: Theme.units.fontCaption
                         font.weight: tab.isCurrent ? Theme.units.weightSemiBold : Theme.units.weightRegular
