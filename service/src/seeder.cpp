@@ -116,17 +116,18 @@ void seedDemoLife(Database &db, int64_t demo, const std::vector<Seeded> &people,
 
     insertMatchup(db, demo, women.at(9), now - 7200);
 
-    // People who already like the demo account, two of them with a super-like.
-    const std::vector<size_t> likers = {0, 2, 3, 5, 10, 13};
+    // People who already like the demo account, three of them with a super-like.
+    const std::vector<size_t> likers = {0, 2, 3, 5, 10, 13, 7, 12, 14};
     for (size_t i = 0; i < likers.size(); ++i) {
         db.run("INSERT OR IGNORE INTO swipes (user_id, target_id, action, created_at)"
                " VALUES (?, ?, ?, ?)",
-               women.at(likers[i]), demo, i < 2 ? "superlike" : "like",
+               women.at(likers[i]), demo, i < 3 ? "superlike" : "like",
                now - static_cast<int64_t>(i) * 5400);
     }
     // Guests of the last days.
-    const int64_t ago[] = {300, 2400, 3 * 3600, 20 * 3600, 36 * 3600, 3 * 86400, 6 * 86400};
-    const std::vector<size_t> guests = {4, 0, 7, 11, 14, 2, 15};
+    const int64_t ago[]
+        = {300, 600, 2400, 3 * 3600, 5 * 3600, 20 * 3600, 36 * 3600, 3 * 86400, 6 * 86400};
+    const std::vector<size_t> guests = {4, 3, 0, 7, 5, 11, 14, 2, 15};
     for (size_t i = 0; i < guests.size(); ++i)
         db.run(
             "INSERT OR REPLACE INTO visits (visitor_id, visited_id, visited_at) VALUES (?, ?, ?)",

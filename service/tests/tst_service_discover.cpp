@@ -263,12 +263,12 @@ private slots:
     {
         const Reply likes = m_demoApi->get("/likes", m_demo);
         QCOMPARE(likes.status, 200);
-        QCOMPARE(likes.body["meta"]["total"], 6);
-        QCOMPARE(likes.body["data"][0]["super_liked"], true);
-        QCOMPARE(likes.body["data"][5]["super_liked"], false);
+        QCOMPARE(likes.body["meta"]["total"], 9);
+        QCOMPARE(likes.body["data"][2]["super_liked"], true);
+        QCOMPARE(likes.body["data"][3]["super_liked"], false);
 
         const Reply visitors = m_demoApi->get("/visitors", m_demo);
-        QCOMPARE(visitors.body["meta"]["total"], 7);
+        QCOMPARE(visitors.body["meta"]["total"], 9);
         QString previous = "9999";
         for (const Json &card : visitors.body["data"]) {
             const QString at = QString::fromStdString(card["visited_at"].get<std::string>());

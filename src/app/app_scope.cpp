@@ -30,6 +30,7 @@
 #include "providers/deck_filters_notifier.h"
 #include "providers/deck_notifier.h"
 #include "providers/matchups_notifier.h"
+#include "providers/people_actions.h"
 #include "providers/verification_notifier.h"
 
 namespace {
@@ -287,4 +288,13 @@ AsyncHolder *AppScope::likesHolder()
 AsyncHolder *AppScope::visitorsHolder()
 {
     return visitorsProvider();
+}
+
+PeopleActions *AppScope::peopleActions()
+{
+    return &lazy(m_people, [this] {
+        return std::make_unique<PeopleActions>(
+            discoverRepository(), moderationRepository(), *likesProvider(), *deckProvider(),
+            [this](qint64 matchupId) { return chatProvider(matchupId); });
+    });
 }

@@ -27,6 +27,7 @@ class DeckNotifier;
 class MatchupsNotifier;
 class ChatNotifier;
 class VerificationNotifier;
+class PeopleActions;
 struct PeopleList;
 struct Gift;
 class Push;
@@ -49,6 +50,7 @@ Q_MOC_INCLUDE("providers/theme_notifier.h")
 Q_MOC_INCLUDE("router/router.h")
 Q_MOC_INCLUDE("providers/async_value.h")
 Q_MOC_INCLUDE("providers/matchups_notifier.h")
+Q_MOC_INCLUDE("providers/people_actions.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
@@ -65,6 +67,7 @@ class AppScope : public QObject
     Q_PROPERTY(AsyncHolder *likes READ likesHolder CONSTANT)
     Q_PROPERTY(AsyncHolder *visitors READ visitorsHolder CONSTANT)
     Q_PROPERTY(MatchupsNotifier *matchups READ matchupsProvider CONSTANT)
+    Q_PROPERTY(PeopleActions *people READ peopleActions CONSTANT)
 
 public:
     struct Overrides
@@ -110,6 +113,7 @@ public:
     AsyncValue<PeopleList> *likesProvider();
     AsyncValue<PeopleList> *visitorsProvider();
     MatchupsNotifier *matchupsProvider();
+    PeopleActions *peopleActions();
     // One member per conversation, kept for the run: reopening a chat shows its list at once.
     ChatNotifier *chatProvider(qint64 matchupId);
     AsyncValue<QList<Gift>> *giftsProvider();
@@ -153,6 +157,7 @@ private:
     std::map<qint64, std::unique_ptr<ChatNotifier>> m_chats;
     std::unique_ptr<AsyncValue<QList<Gift>>> m_gifts;
     std::unique_ptr<VerificationNotifier> m_verification;
+    std::unique_ptr<PeopleActions> m_people;
 };
 
 // The run's scope for the window: the one global QML reads, in one place (the window), which

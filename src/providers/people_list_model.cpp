@@ -1,5 +1,7 @@
 #include "people_list_model.h"
 
+#include "models/people_texts.h"
+
 namespace {
 template<typename T>
 QVariant optional(const std::optional<T> &value)
@@ -41,14 +43,26 @@ QVariant PeopleListModel::data(const QModelIndex &index, int role) const
         return card.superLiked;
     case VisitedAtRole:
         return optional(card.visitedAt);
+    case TitleRole:
+        return PeopleTexts::nameAndAge(card);
+    case InfoLineRole:
+        return PeopleTexts::tileInfoLine(card, m_likesTab, QDateTime::currentDateTime());
     }
     return {};
 }
 
 QHash<int, QByteArray> PeopleListModel::roleNames() const
 {
-    return {{IdRole, "userId"},          {NameRole, "name"},         {AgeRole, "age"},
-            {CityRole, "city"},          {PhotoUrlRole, "photoUrl"}, {OnlineRole, "online"},
-            {VerifiedRole, "verified"},  {LikedYouRole, "likedYou"}, {SuperLikedRole, "superLiked"},
-            {VisitedAtRole, "visitedAt"}};
+    return {
+        {IdRole, "userId"},           {NameRole, "name"},         {AgeRole, "age"},
+        {CityRole, "city"},           {PhotoUrlRole, "photoUrl"}, {OnlineRole, "online"},
+        {VerifiedRole, "verified"},   {LikedYouRole, "likedYou"}, {SuperLikedRole, "superLiked"},
+        {VisitedAtRole, "visitedAt"}, {TitleRole, "title"},       {InfoLineRole, "infoLine"}};
+}
+
+QVariant PeopleListModel::cardAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return QVariant::fromValue(items().at(row));
 }

@@ -25,14 +25,23 @@ public:
         LikedYouRole,
         SuperLikedRole,
         VisitedAtRole,
+        TitleRole,
+        InfoLineRole,
     };
 
     explicit PeopleListModel(QObject *parent = nullptr);
 
     int count() const { return rowCount(); }
+    // The visitors list tells when each visit was; the likes list never does.
+    void setLikesTab(bool likesTab) { m_likesTab = likesTab; }
+    // The whole card of a row, for the details view; an invalid value for a row not there.
+    Q_INVOKABLE QVariant cardAt(int row) const;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 signals:
     void countChanged();
+
+private:
+    bool m_likesTab = false;
 };

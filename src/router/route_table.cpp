@@ -22,7 +22,7 @@ constexpr RouteSpec table[] = {
     {u"discover", u"/discover", RouteKind::Tab, RouteAccess::Member, u"Знакомства",
      u"features/common/PlaceholderPage.qml", u"filter_none", u"style"},
     {u"likes", u"/likes", RouteKind::Tab, RouteAccess::Member, u"Симпатии",
-     u"features/common/PlaceholderPage.qml", u"favorite_border", u"favorite"},
+     u"features/likes/LikesScreen.qml", u"favorite_border", u"favorite"},
     {u"matchups", u"/matches", RouteKind::Tab, RouteAccess::Member, u"Чаты",
      u"features/common/PlaceholderPage.qml", u"chat_bubble_outline", u"chat_bubble"},
     {u"profile", u"/profile", RouteKind::Tab, RouteAccess::Member, u"Профиль",

@@ -8,10 +8,33 @@ import Velmora.Widgets
 // question: ask() opens it, answer(value) closes it with an answer, and `finished` gives the
 // answer or null when it was dismissed. A controller awaits the same through `request`
 // (ModalRequest::ask).
+// A sheet that may take the full height (`fullHeight`) opens at `openFraction` of the window's
+// height and is pulled up to `maxFraction` by its handle, or by scrolling its content down while
+// it is not yet at full height (`scrollTarget`, via `grow()`); pulled far down, it closes.
 Popup {
     id: root
 
     readonly property alias request: modalRequest
+    property bool fullHeight: false
+    readonly property real openFraction: 0.85
+    readonly property real maxFraction: 0.95
+    // A drag that leaves less than this much of the opening height closes the sheet.
+    readonly property real closeFraction: 0.6
+    property real fraction: openFraction
+    property real _dragStart: openFraction
+    readonly property int handleHeight: Theme.units.spacingXl
+    readonly property real _windowHeight: parent ? parent.height : 0
+
+    // Lets the content's own scrolling pull the sheet up first; returns the part of `delta`
+    // (in pixels) that the sheet did not take.
+    function grow(delta) {
+        if (!fullHeight || delta <= 0 || _windowHeight <= 0 || fraction >= maxFraction)
+            return delta;
+        const room = (maxFraction - fraction) * _windowHeight;
+        const taken = Math.min(room, delta);
+        fraction = Math.min(maxFraction, fraction + taken / _windowHeight);
+        return delta - taken;
+    }
 
     signal finished(var result)
 
@@ -32,10 +55,14 @@ Popup {
     width: parent ? Math.min(parent.width, Theme.units.sheetWidth) : Theme.units.sheetWidth
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
-    height: Math.min(implicitHeight, parent ? parent.height : implicitHeight)
+    height: fullHeight ? Math.round(_windowHeight * fraction)
+                       : Math.min(implicitHeight, parent ? parent.height : implicitHeight)
     modal: true
     focus: true
     padding: 0
+    topPadding: fullHeight ? handleHeight : 0
+    dim: true
+    onAboutToShow: fraction = openFraction
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     font.capitalization: Font.MixedCase
 
@@ -49,6 +76,45 @@ Popup {
             anchors.bottom: parent.bottom
             height: parent.radius
             color: parent.color
+        }
+
+        // The handle: a visible grip, dragged to resize the sheet.
+        Item {
+            objectName: "sheetHandle"
+            visible: root.fullHeight
+            anchors.top: parent.top
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: parent.width / 3
+            height: root.handleHeight
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 32
+                height: 4
+                radius: 2
+                color: Theme.palette.outlineVariant
+            }
+            HoverHandler { cursorShape: Qt.SizeVerCursor }
+            DragHandler {
+                target: null
+                yAxis.enabled: true
+                xAxis.enabled: false
+                onActiveChanged: {
+                    if (active) {
+                        root._dragStart = root.fraction;
+                    } else if (root.fraction < root.openFraction * root.closeFraction) {
+                        root.close();
+                    } else {
+                        root.fraction = Math.max(root.fraction, root.openFraction);
+                    }
+                }
+                onTranslationChanged: {
+                    if (!active || root._windowHeight <= 0)
+                        return;
+                    const next = root._dragStart - translation.y / root._windowHeight;
+                    root.fraction = Math.max(0.1, Math.min(root.maxFraction, next));
+                }
+            }
         }
     }
 

@@ -216,6 +216,22 @@ private slots:
         shoot("not-found");
         shootAll("not-found");
         router()->back();
+
+        // The likes tab with the demo account's admirers.
+        router()->selectTab(1);
+        QTRY_VERIFY_WITH_TIMEOUT(find("likesGrid") && find("infoLine"), 10000);
+        spin(1500); // photos arrive
+        shootAll("likes");
+
+        // A click on a tile opens that person's whole profile in a sheet; Escape closes it.
+        QQuickItem *info = find("infoLine");
+        const QPointF photo = info->mapToScene(QPointF(info->width() / 2, -60));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, photo.toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(find("detailsTitle") && find("detailsTitle")->isVisible(), 5000);
+        shootAll("details");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!find("detailsTitle") || !find("detailsTitle")->isVisible());
+
         router()->selectTab(2);
         QCOMPARE(router()->location(), QStringLiteral("/matches"));
         m_scope->themeProvider()->selectMode(ThemeNotifier::Dark);

@@ -7,8 +7,10 @@
 #include <QtQml/qqmlregistration.h>
 
 class AsyncHolder;
+class PeopleActions;
 
 Q_MOC_INCLUDE("providers/async_value.h")
+Q_MOC_INCLUDE("providers/people_actions.h")
 
 // The likes tab's lists: the people who liked the user and those who visited the profile, each
 // read from its holder into a model the grids show. The holders' own state (loading, error,
@@ -25,9 +27,12 @@ class LikesController : public QObject
     // The likes list's total as the service counts it (may exceed the rows shown).
     Q_PROPERTY(int likesTotal READ likesTotal NOTIFY totalsChanged)
     Q_PROPERTY(int visitorsTotal READ visitorsTotal NOTIFY totalsChanged)
+    // For answering a like: the swipe goes straight to the service, then the likes and the
+    // deck are fetched again.
+    Q_PROPERTY(PeopleActions *actions MEMBER m_actions NOTIFY sourcesChanged)
 
 public:
-    using QObject::QObject;
+    explicit LikesController(QObject *parent = nullptr);
 
     AsyncHolder *likes() const { return m_likes; }
     void setLikes(AsyncHolder *holder);
@@ -38,9 +43,15 @@ public:
     int likesTotal() const { return m_likesTotal; }
     int visitorsTotal() const { return m_visitorsTotal; }
 
+    // Answers the like of `userId` with "like" or "pass". A match gives `matched` (the card
+    // for the dialog and the new conversation's id); a refusal gives `failed`.
+    Q_INVOKABLE void swipe(qint64 userId, const QString &action);
+
 signals:
     void sourcesChanged();
     void totalsChanged();
+    void matched(const QVariant &card, qint64 matchupId);
+    void failed(const QString &message);
 
 private:
     void follow(QPointer<AsyncHolder> &slot, AsyncHolder *holder, PeopleListModel &model,
@@ -49,6 +60,7 @@ private:
 
     QPointer<AsyncHolder> m_likes;
     QPointer<AsyncHolder> m_visitors;
+    QPointer<PeopleActions> m_actions;
     PeopleListModel m_likesModel;
     PeopleListModel m_visitorsModel;
     int m_likesTotal = 0;

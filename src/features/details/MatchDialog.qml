@@ -1,0 +1,302 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+import Velmora.Core
+import Velmora.Widgets
+
+// "Это взаимно!": the match just made, ready-made first lines, and a first message sent at once.
+// Only its own buttons (and Escape) close it, never a click outside. `finished` tells the
+// awaiting caller it is gone.
+Popup {
+    id: root
+
+    required property AppScope scope
+    property var card
+    readonly property real matchupId: controller.matchupId
+    readonly property alias request: modalRequest
+
+    readonly property int photoSize: 132
+    readonly property int margin: 24
+    readonly property int cardRadius: 24
+    readonly property color buttonText: "#E11D57"
+    readonly property int maxLines: 3
+
+    signal finished()
+
+    function show(card, matchupId) {
+        root.card = card;
+        controller.matchupId = matchupId;
+        controller.text = "";
+        modalRequest.open();
+    }
+
+    ModalRequest {
+        id: modalRequest
+        view: root
+        onFinished: root.finished()
+    }
+    ProfileDetailsController {
+        id: person
+        card: root.card
+    }
+    MatchDialogController {
+        id: controller
+        actions: root.scope ? root.scope.people : null
+        options: root.scope ? root.scope.options : null
+        onSent: (matchupId) => {
+            root.close();
+            root.scope.router.open("/chat/" + matchupId);
+        }
+        onFailed: (message) => Toasts.show(message, true)
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    closePolicy: controller.sending ? Popup.NoAutoClose : Popup.CloseOnEscape
+    anchors.centerIn: parent
+    width: Math.min(Theme.units.contentWidth, parent ? parent.width - 2 * margin : Theme.units.contentWidth)
+    height: Math.min(body.implicitHeight + 2 * Theme.units.spacingXl, parent ? parent.height - 2 * margin : body.implicitHeight)
+    padding: 0
+    font.capitalization: Font.MixedCase
+    onOpened: field.forceActiveFocus(Qt.PopupFocusReason)
+
+    // The brand gradient, top-left to bottom-right.
+    background: BrandFill {
+        radius: root.cardRadius
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: body.implicitHeight + 2 * Theme.units.spacingXl
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ColumnLayout {
+            id: body
+            x: Theme.units.spacingXl
+            y: Theme.units.spacingXl
+            width: parent.width - 2 * Theme.units.spacingXl
+            spacing: Theme.units.spacingL
+
+            Label {
+                Layout.fillWidth: true
+                text: "Это взаимно!"
+                horizontalAlignment: Text.AlignHCenter
+                color: "white"
+                font.pixelSize: 28
+                font.weight: Font.Black
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Label {
+                objectName: "matchSubtitle"
+                Layout.fillWidth: true
+                Layout.topMargin: -Theme.units.spacingS
+                text: "Вы понравились друг другу с " + person.name
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: Theme.units.fontBody
+            }
+            RemotePhoto {
+                objectName: "matchPhoto"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: root.photoSize
+                Layout.preferredHeight: root.photoSize
+                radius: root.photoSize / 2
+                url: person.primaryPhotoUrl
+                border.width: 3
+                border.color: "white"
+            }
+            Flow {
+                objectName: "icebreakers"
+                visible: controller.icebreakers.length > 0
+                Layout.fillWidth: true
+                spacing: Theme.units.spacingS
+                Repeater {
+                    model: controller.icebreakers
+                    delegate: Button {
+                        id: chip
+                        required property string modelData
+                        text: modelData
+                        enabled: !controller.sending
+                        flat: true
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.name: text
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        contentItem: Label {
+                            text: chip.text
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font.pixelSize: Theme.units.fontLabel
+                            elide: Text.ElideRight
+                        }
+                        background: Rectangle {
+                            implicitHeight: 32
+                            radius: 16
+                            color: Qt.rgba(1, 1, 1, chip.hovered ? 0.32 : 0.24)
+                            border.width: chip.visualFocus ? 2 : 0
+                            border.color: "white"
+                        }
+                        onClicked: controller.text = modelData
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                    }
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: Math.min(field.implicitHeight, field.topPadding + field.bottomPadding + root.maxLines * metrics.lineSpacing)
+                radius: Theme.units.radiusField
+                color: Qt.rgba(1, 1, 1, 0.24)
+                border.width: field.activeFocus ? 2 : 0
+                border.color: Qt.rgba(1, 1, 1, 0.6)
+
+                FontMetrics { id: metrics; font: field.font }
+                Flickable {
+                    anchors.fill: parent
+                    anchors.rightMargin: sendButton.width + Theme.units.spacingXs
+                    contentHeight: field.implicitHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    TextArea.flickable: TextArea {
+                        id: field
+                        objectName: "matchField"
+                        text: controller.text
+                        placeholderText: "Напишите первым…"
+                        placeholderTextColor: Qt.rgba(1, 1, 1, 0.7)
+                        color: "white"
+                        wrapMode: TextEdit.Wrap
+                        font.pixelSize: Theme.units.fontBody + 1
+                        leftPadding: Theme.units.spacingM
+                        topPadding: Theme.units.spacingM
+                        bottomPadding: Theme.units.spacingM
+                        background: null
+                        readOnly: controller.sending
+                        Accessible.name: placeholderText
+                        onTextChanged: {
+                            // Further input is not taken past the limit.
+                            if (text !== controller.text) {
+                                const position = cursorPosition;
+                                controller.text = text;
+                                if (text !== controller.text) {
+                                    text = controller.text;
+                                    cursorPosition = Math.min(position, length);
+                                }
+                            }
+                        }
+                        // Enter sends; Shift+Enter breaks the line.
+                        Keys.onPressed: (event) => {
+                            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                                    && !(event.modifiers & Qt.ShiftModifier)) {
+                                controller.send();
+                                event.accepted = true;
+                            } else {
+                                event.accepted = false;
+                            }
+                        }
+                        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                    }
+                }
+                ToolButton {
+                    id: sendButton
+                    objectName: "matchSend"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    text: "Отправить"
+                    display: AbstractButton.IconOnly
+                    enabled: controller.canSend
+                    ToolTip.text: text
+                    ToolTip.visible: hovered
+                    Accessible.name: text
+                    contentItem: Item {
+                        implicitWidth: Theme.units.iconLarge
+                        implicitHeight: Theme.units.iconLarge
+                        Icon {
+                            anchors.centerIn: parent
+                            visible: !controller.sending
+                            name: "send"
+                            size: Theme.units.iconLarge
+                            color: "white"
+                            opacity: sendButton.enabled ? 1 : 0.5
+                        }
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            visible: controller.sending
+                            running: visible
+                            width: Theme.units.iconSmall
+                            height: Theme.units.iconSmall
+                        }
+                    }
+                    onClicked: controller.send()
+                }
+            }
+            Button {
+                id: openChat
+                objectName: "matchOpenChat"
+                Layout.fillWidth: true
+                text: "Открыть переписку"
+                enabled: !controller.sending
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: text
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                contentItem: Label {
+                    text: openChat.text
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: root.buttonText
+                    font.pixelSize: Theme.units.fontBodyLarge
+                    font.weight: Theme.units.weightBold
+                }
+                background: Rectangle {
+                    implicitHeight: Theme.units.buttonHeight
+                    radius: Theme.units.radiusButton
+                    color: "white"
+                    opacity: openChat.enabled ? 1 : 0.6
+                    border.width: openChat.visualFocus ? 2 : 0
+                    border.color: root.buttonText
+                }
+                onClicked: {
+                    const id = controller.matchupId;
+                    root.close();
+                    root.scope.router.open("/chat/" + id);
+                }
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+            Button {
+                id: keepGoing
+                objectName: "matchContinue"
+                Layout.alignment: Qt.AlignHCenter
+                text: "Продолжить знакомства"
+                enabled: !controller.sending
+                flat: true
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: text
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                contentItem: Label {
+                    text: keepGoing.text
+                    textFormat: Text.PlainText
+                    color: "white"
+                    opacity: keepGoing.enabled ? 1 : 0.6
+                    font.pixelSize: Theme.units.fontBody
+                    font.weight: Theme.units.weightSemiBold
+                    font.underline: keepGoing.visualFocus
+                }
+                background: Item {}
+                onClicked: root.close()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
+    }
+}

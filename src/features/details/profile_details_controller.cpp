@@ -1,0 +1,122 @@
+#include "profile_details_controller.h"
+
+#include "core/api_exception.h"
+#include "data/repositories/moderation_repository.h"
+#include "models/people_texts.h"
+#include "providers/deck_notifier.h"
+#include "providers/people_actions.h"
+#include "widgets/modal_request.h"
+
+#include <QCoroTask>
+#include <QJSValue>
+
+void ProfileDetailsController::setActions(PeopleActions *actions)
+{
+    if (actions == m_actions)
+        return;
+    m_actions = actions;
+    emit actionsChanged();
+}
+
+void ProfileDetailsController::setCard(const QVariant &card)
+{
+    const UserCard next = card.value<UserCard>();
+    if (next == m_card)
+        return;
+    m_card = next;
+    emit cardChanged();
+}
+
+QString ProfileDetailsController::title() const
+{
+    return PeopleTexts::nameAndAge(m_card);
+}
+
+QStringList ProfileDetailsController::photoUrls() const
+{
+    QStringList urls;
+    for (const Photo &photo : m_card.photos)
+        urls << photo.url;
+    return urls;
+}
+
+QStringList ProfileDetailsController::chips() const
+{
+    return PeopleTexts::detailChips(m_card);
+}
+
+QStringList ProfileDetailsController::interests() const
+{
+    QStringList labels;
+    for (const Interest &interest : m_card.interests)
+        labels << interest.label();
+    return labels;
+}
+
+QString ProfileDetailsController::blockQuestion() const
+{
+    return m_card.name
+           + QStringLiteral(" больше не увидит вашу анкету, а вы — её. Переписка, если она есть, "
+                            "будет удалена.");
+}
+
+void ProfileDetailsController::closeSheetIfAny()
+{
+    if (m_inSheet)
+        emit closeSheetRequested();
+}
+
+void ProfileDetailsController::block(ModalRequest *confirm)
+{
+    if (!confirm || !m_actions)
+        return;
+    [](QPointer<ProfileDetailsController> self, QPointer<ModalRequest> confirm,
+       QPointer<PeopleActions> actions, qint64 userId) -> QCoro::Task<> {
+        const std::optional<bool> yes = co_await confirm->askFor<bool>();
+        if (!self || !actions || !yes.value_or(false))
+            co_return;
+        try {
+            co_await actions->block(userId);
+        } catch (const ApiException &e) {
+            if (self)
+                emit self->toast(e.message(), true);
+            co_return;
+        }
+        if (!self)
+            co_return;
+        self->closeSheetIfAny();
+        emit self->toast(QStringLiteral("Пользователь заблокирован."), false);
+    }(this, confirm, m_actions, m_card.id);
+}
+
+void ProfileDetailsController::report(ModalRequest *reportSheet)
+{
+    if (!reportSheet || !m_actions)
+        return;
+    [](QPointer<ProfileDetailsController> self, QPointer<ModalRequest> sheet,
+       QPointer<PeopleActions> actions, qint64 userId) -> QCoro::Task<> {
+        const std::optional<QVariant> answer = co_await sheet->ask();
+        if (!self || !actions || !answer)
+            co_return;
+        const QVariantMap chosen = answer->metaType() == QMetaType::fromType<QJSValue>()
+                                       ? answer->value<QJSValue>().toVariant().toMap()
+                                       : answer->toMap();
+        const QString reason = chosen.value(QStringLiteral("reason")).toString();
+        if (reason.isEmpty())
+            co_return;
+        std::optional<QString> description;
+        if (chosen.contains(QStringLiteral("description")))
+            description = chosen.value(QStringLiteral("description")).toString();
+        try {
+            co_await actions->report(description, reason, userId);
+        } catch (const ApiException &e) {
+            if (self)
+                emit self->toast(e.message(), true);
+            co_return;
+        }
+        if (!self)
+            co_return;
+        self->closeSheetIfAny();
+        emit self->toast(QStringLiteral("Жалоба отправлена. Мы разберёмся."), false);
+    }(this, reportSheet, m_actions, m_card.id);
+}

@@ -1,0 +1,169 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+import Velmora.Core
+import Velmora.Widgets
+
+// "Симпатии": who liked the user and who visited the profile, as grids of photo tiles. A like
+// can be answered from its tile; any tile opens the person's full profile.
+Page {
+    id: screen
+
+    required property ScreenContext context
+    // The visitors are fetched only once their tab has been shown.
+    property bool visitorsShown: tabs.currentIndex === 1
+
+    readonly property int tileMaxWidth: 220
+    readonly property real tileRatio: 0.72
+    readonly property int tileGap: 12
+    readonly property int gridMargin: 16
+
+    title: context.title
+    background: Rectangle { color: Theme.palette.background }
+
+    onVisitorsShownChanged: if (visitorsShown) controller.visitors = screen.context.scope.visitors
+
+    LikesController {
+        id: controller
+        actions: screen.context.scope.people
+        likes: screen.context.scope.likes
+        onMatched: (card, matchupId) => matchDialog.show(card, matchupId)
+        onFailed: (message) => Toasts.show(message, true)
+    }
+    DetailsSheet {
+        id: detailsSheet
+        scope: screen.context.scope
+    }
+    MatchDialog {
+        id: matchDialog
+        scope: screen.context.scope
+    }
+
+    header: Column {
+        ToolBar {
+            width: parent.width
+            background: Rectangle { color: Theme.palette.background }
+            topPadding: Theme.units.spacingM
+            Label {
+                anchors.fill: parent
+                leftPadding: Theme.units.spacingL
+                text: screen.title
+                textFormat: Text.PlainText
+                verticalAlignment: Text.AlignVCenter
+                font.pixelSize: Theme.units.fontTitleLarge
+                font.weight: Theme.units.weightBold
+                color: Theme.palette.onSurface
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+        }
+        TabBar {
+            id: tabs
+            width: parent.width
+            background: Rectangle { color: Theme.palette.background }
+            TabButton { objectName: "likesTab"; text: "Вы понравились"; Accessible.name: text }
+            TabButton { objectName: "visitorsTab"; text: "Гости"; Accessible.name: text }
+        }
+    }
+
+    StackLayout {
+        anchors.fill: parent
+        currentIndex: tabs.currentIndex
+
+        PeopleGrid {
+            objectName: "likesGrid"
+            holder: controller.likes
+            model: controller.likesModel
+            total: controller.likesTotal
+            likesTab: true
+            emptyTitle: "Пока никто не лайкнул"
+            emptyMessage: "Заполните анкету и почаще заглядывайте в колоду — симпатии придут."
+        }
+        PeopleGrid {
+            objectName: "visitorsGrid"
+            holder: controller.visitors
+            model: controller.visitorsModel
+            total: controller.visitorsTotal
+            likesTab: false
+            emptyTitle: "Гостей пока нет"
+            emptyMessage: "Когда кто-то посмотрит вашу анкету, вы увидите его здесь."
+        }
+    }
+
+    component PeopleGrid: Item {
+        id: gridPage
+        property AsyncHolder holder
+        property PeopleListModel model
+        property int total
+        property bool likesTab
+        property string emptyTitle
+        property string emptyMessage
+        readonly property bool hasList: !!holder && holder.hasValue
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: !gridPage.holder || (gridPage.holder.loading && !gridPage.hasList)
+            running: visible
+        }
+        ErrorState {
+            anchors.centerIn: parent
+            width: Math.min(parent.width, Theme.units.contentWidth)
+            visible: !!gridPage.holder && gridPage.holder.hasError && !gridPage.hasList
+            message: gridPage.holder ? gridPage.holder.errorMessage : ""
+            onRetry: gridPage.holder.retry()
+        }
+        EmptyState {
+            objectName: "emptyState"
+            anchors.centerIn: parent
+            width: Math.min(parent.width, Theme.units.contentWidth)
+            visible: gridPage.hasList && gridPage.total === 0
+            iconName: "favorite_border"
+            title: gridPage.emptyTitle
+            message: gridPage.emptyMessage
+        }
+        GridView {
+            id: grid
+            objectName: "grid"
+            anchors.fill: parent
+            anchors.margins: screen.gridMargin - screen.tileGap / 2
+            visible: gridPage.hasList && gridPage.total > 0
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: false
+            readonly property int columns: Math.max(1, Math.ceil((width) / (screen.tileMaxWidth + screen.tileGap)))
+            cellWidth: Math.floor(width / columns)
+            cellHeight: (cellWidth - screen.tileGap) / screen.tileRatio + screen.tileGap
+            model: gridPage.model
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Item {
+                id: cell
+                required property int index
+                required property var userId
+                required property string title
+                required property string infoLine
+                required property var photoUrl
+                required property bool online
+                required property bool superLiked
+                width: grid.cellWidth
+                height: grid.cellHeight
+
+                PersonTile {
+                    objectName: "tile_" + cell.userId
+                    anchors.fill: parent
+                    anchors.margins: screen.tileGap / 2
+                    title: cell.title
+                    infoLine: cell.infoLine
+                    photoUrl: cell.photoUrl ? cell.photoUrl : ""
+                    online: cell.online
+                    superLiked: cell.superLiked
+                    likesTab: gridPage.likesTab
+                    onOpenRequested: detailsSheet.show(gridPage.model.cardAt(cell.index))
+                    onAnswered: (action) => controller.swipe(cell.userId, action)
+                }
+            }
+        }
+    }
+}

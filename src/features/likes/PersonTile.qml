@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora.Core
+import Velmora.Widgets
+
+// One person of the likes or visitors grid: the photo, a darkening towards the bottom, the
+// super-like pill, the name and info line, and on the likes tab the two answer buttons.
+// A click (or Enter) anywhere outside the buttons opens the full profile.
+FocusScope {
+    id: root
+
+    property string title
+    property string infoLine
+    property string photoUrl
+    property bool online: false
+    property bool superLiked: false
+    property bool likesTab: false
+
+    readonly property color superLikeColor: "#A855F7"
+    readonly property color onlineColor: "#22C55E"
+    readonly property color likeColor: "#F43F6E"
+    readonly property int passWidth: 44
+    readonly property int answerHeight: 36
+
+    signal openRequested()
+    signal answered(string action)
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Keys.onReturnPressed: openRequested()
+    Keys.onEnterPressed: openRequested()
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        radius: Theme.units.radiusCard
+        color: Theme.palette.surfaceVariant
+        clip: true
+        border.width: root.activeFocus ? 3 : 0
+        border.color: Theme.palette.primary
+
+        RemotePhoto {
+            anchors.fill: parent
+            url: root.photoUrl
+            radius: frame.radius
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: frame.radius
+            gradient: Gradient {
+                GradientStop { position: 0.5; color: "transparent" }
+                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.8) }
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: {
+                root.forceActiveFocus(Qt.MouseFocusReason);
+                root.openRequested();
+            }
+        }
+        Rectangle {
+            objectName: "superLikePill"
+            visible: root.superLiked
+            x: Theme.units.spacingS
+            y: Theme.units.spacingS
+            width: pillRow.implicitWidth + 2 * Theme.units.spacingS
+            height: pillRow.implicitHeight + Theme.units.spacingXs * 2
+            radius: height / 2
+            color: root.superLikeColor
+            Row {
+                id: pillRow
+                anchors.centerIn: parent
+                spacing: Theme.units.spacingXxs
+                Icon { name: "star"; size: Theme.units.fontBody; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Label {
+                    text: "Суперлайк"
+                    color: "white"
+                    font.pixelSize: Theme.units.fontCaption
+                    font.weight: Theme.units.weightBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: Theme.units.spacingM
+            spacing: Theme.units.spacingXxs
+
+            Label {
+                Layout.fillWidth: true
+                text: root.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: "white"
+                font.pixelSize: Theme.units.fontBodyLarge
+                font.weight: Theme.units.weightBold
+            }
+            RowLayout {
+                objectName: "infoLine"
+                visible: root.infoLine.length > 0
+                Layout.fillWidth: true
+                spacing: Theme.units.spacingXs
+                Rectangle {
+                    objectName: "onlineDot"
+                    visible: root.online
+                    implicitWidth: Theme.units.spacingS
+                    implicitHeight: Theme.units.spacingS
+                    radius: width / 2
+                    color: root.onlineColor
+                }
+                Label {
+                    objectName: "infoText"
+                    Layout.fillWidth: true
+                    text: root.infoLine
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    font.pixelSize: Theme.units.fontCaption
+                }
+            }
+            RowLayout {
+                visible: root.likesTab
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.units.spacingS
+                spacing: Theme.units.spacingS
+
+                Button {
+                    id: pass
+                    objectName: "passButton"
+                    text: "Пропустить"
+                    display: AbstractButton.IconOnly
+                    focusPolicy: Qt.StrongFocus
+                    Layout.preferredWidth: root.passWidth
+                    Layout.preferredHeight: root.answerHeight
+                    ToolTip.text: text
+                    ToolTip.visible: hovered
+                    Accessible.name: text
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    contentItem: Icon { name: "close"; size: Theme.units.iconSmall; color: "white" }
+                    background: Rectangle {
+                        radius: Theme.units.radiusSmall + 4
+                        color: Qt.rgba(1, 1, 1, pass.hovered ? 0.32 : 0.24)
+                        border.width: pass.visualFocus ? 2 : 0
+                        border.color: "white"
+                    }
+                    onClicked: root.answered("pass")
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                }
+                Button {
+                    id: like
+                    objectName: "likeBackButton"
+                    text: "В ответ"
+                    focusPolicy: Qt.StrongFocus
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: root.answerHeight
+                    Accessible.name: text
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    contentItem: Item {
+                        implicitHeight: Theme.units.iconSmall
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: Theme.units.spacingXs
+                            Icon { name: "favorite"; size: Theme.units.iconSmall; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                            Label {
+                                text: like.text
+                                textFormat: Text.PlainText
+                                color: "white"
+                                font.pixelSize: Theme.units.fontLabel
+                                font.weight: Theme.units.weightBold
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                    }
+                    background: Rectangle {
+                        radius: Theme.units.radiusSmall + 4
+                        color: like.down ? Qt.darker(root.likeColor, 1.15) : root.likeColor
+                        border.width: like.visualFocus ? 2 : 0
+                        border.color: "white"
+                    }
+                    onClicked: root.answered("like")
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                }
+            }
+        }
+    }
+}

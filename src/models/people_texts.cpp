@@ -1,0 +1,59 @@
+#include "people_texts.h"
+
+namespace PeopleTexts {
+
+QString ago(const QDateTime &time, const QDateTime &now)
+{
+    const qint64 seconds = time.secsTo(now);
+    const qint64 minutes = seconds / 60;
+    const qint64 hours = minutes / 60;
+    if (minutes < 1)
+        return QStringLiteral("только что");
+    if (minutes < 60)
+        return QString::number(minutes) + QStringLiteral(" мин назад");
+    if (hours > 23)
+        return QString::number(hours / 24) + QStringLiteral(" дн назад");
+    return QString::number(hours) + QStringLiteral(" ч назад");
+}
+
+QString tileInfoLine(const UserCard &card, bool likesTab, const QDateTime &now)
+{
+    QStringList parts;
+    if (card.isOnline)
+        parts << QStringLiteral("в сети");
+    if (card.city && !card.city->isEmpty())
+        parts << *card.city;
+    if (card.distanceKm)
+        parts << QString::number(*card.distanceKm) + QStringLiteral(" км");
+    if (!likesTab && card.visitedAt)
+        parts << ago(*card.visitedAt, now);
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString nameAndAge(const UserCard &card)
+{
+    return card.age ? card.name + QStringLiteral(", ") + QString::number(*card.age) : card.name;
+}
+
+QStringList detailChips(const UserCard &card)
+{
+    QStringList chips;
+    if (card.city && !card.city->isEmpty())
+        chips << *card.city;
+    if (card.distanceKm)
+        chips << QString::number(*card.distanceKm) + QStringLiteral(" км от вас");
+    if (card.height)
+        chips << QString::number(*card.height) + QStringLiteral(" см");
+    if (card.zodiac && !card.zodiac->isEmpty())
+        chips << *card.zodiac;
+    if (card.relationshipGoalLabel && !card.relationshipGoalLabel->isEmpty())
+        chips << *card.relationshipGoalLabel;
+    return chips;
+}
+
+bool canSendFirstMessage(const QString &text, bool sending)
+{
+    return !sending && !text.trimmed().isEmpty();
+}
+
+} // namespace PeopleTexts

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "models/user_card.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The texts the likes tiles, the details view and the match dialog build from a card.
+namespace PeopleTexts {
+
+// How long ago `time` was, in whole units: "только что", "5 мин назад", "3 ч назад",
+// "2 дн назад". A time in the future counts as just now.
+QString ago(const QDateTime &time, const QDateTime &now);
+
+// A tile's info line: "в сети", the city, the distance and, on the visitors tab only, how long
+// ago the visit was, joined with " · "; empty when none of them is there.
+QString tileInfoLine(const UserCard &card, bool likesTab, const QDateTime &now);
+
+// The name, followed by ", " and the age when it is known.
+QString nameAndAge(const UserCard &card);
+
+// The fact chips of the details view, those whose value is present: the city, the distance,
+// the height, the zodiac sign and the relationship goal.
+QStringList detailChips(const UserCard &card);
+
+// Whether the match dialog's first message may be sent.
+bool canSendFirstMessage(const QString &text, bool sending);
+
+} // namespace PeopleTexts

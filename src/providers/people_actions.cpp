@@ -1,0 +1,45 @@
+#include "people_actions.h"
+
+#include "data/repositories/discover_repository.h"
+#include "data/repositories/moderation_repository.h"
+#include "providers/async_value.h"
+#include "providers/deck_notifier.h"
+
+PeopleActions::PeopleActions(DiscoverRepository &discover, ModerationRepository &moderation,
+                             AsyncHolder &likes, DeckNotifier &deck, ChatFor chatFor,
+                             QObject *parent)
+    : QObject(parent)
+    , m_discover(discover)
+    , m_moderation(moderation)
+    , m_likes(&likes)
+    , m_deck(&deck)
+    , m_chatFor(std::move(chatFor))
+{}
+
+QCoro::Task<SwipeResult> PeopleActions::swipe(qint64 userId, SwipeAction action)
+{
+    QPointer<PeopleActions> self(this);
+    SwipeResult result = co_await m_discover.swipe(userId, action);
+    if (self) {
+        // The person leaves the likes list and the deck when they are fetched again.
+        if (m_likes)
+            m_likes->invalidate();
+        if (m_deck)
+            m_deck->state().invalidate();
+    }
+    co_return result;
+}
+
+QCoro::Task<> PeopleActions::block(qint64 userId)
+{
+    QPointer<PeopleActions> self(this);
+    co_await m_moderation.block(userId);
+    if (self && m_deck)
+        m_deck->reload();
+}
+
+QCoro::Task<> PeopleActions::report(std::optional<QString> description, QString reason,
+                                    qint64 userId)
+{
+    co_await m_moderation.report(std::move(description), std::move(reason), userId);
+}
