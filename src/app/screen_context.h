@@ -43,7 +43,7 @@ public:
     QString title() const;
     qint64 id() const { return m_route.id; }
     int tab() const { return m_route.tab().value_or(-1); }
-    bool isClosable() const { return m_route.spec->kind == RouteKind::Pushed; }
+    bool isClosable() const { return m_route.entry->kind == RouteKind::Pushed; }
 
 signals:
     void changed();

@@ -37,10 +37,10 @@ Route Route::parse(const QString &path)
     route.path = path;
     if (!path.startsWith(u'/'))
         return route;
-    for (const RouteSpec &spec : routeTable()) {
+    for (const RouteEntry &entry : routeTable()) {
         qint64 id = 0;
-        if (matches(spec.pattern, path, &id)) {
-            route.spec = &spec;
+        if (matches(entry.pattern, path, &id)) {
+            route.entry = &entry;
             route.id = id;
             break;
         }
@@ -50,13 +50,13 @@ Route Route::parse(const QString &path)
 
 std::optional<int> Route::tab() const
 {
-    if (spec->kind != RouteKind::Tab)
+    if (entry->kind != RouteKind::Tab)
         return std::nullopt;
     int index = 0;
-    for (const RouteSpec &entry : routeTable()) {
-        if (&entry == spec)
+    for (const RouteEntry &other : routeTable()) {
+        if (&other == entry)
             return index;
-        if (entry.kind == RouteKind::Tab)
+        if (other.kind == RouteKind::Tab)
             ++index;
     }
     return std::nullopt;
@@ -66,13 +66,13 @@ int Route::tabCount()
 {
     const auto table = routeTable();
     return int(std::count_if(table.begin(), table.end(),
-                             [](const RouteSpec &r) { return r.kind == RouteKind::Tab; }));
+                             [](const RouteEntry &r) { return r.kind == RouteKind::Tab; }));
 }
 
 QString Route::tabPath(int tab)
 {
     int index = 0;
-    for (const RouteSpec &entry : routeTable()) {
+    for (const RouteEntry &entry : routeTable()) {
         if (entry.kind != RouteKind::Tab)
             continue;
         if (index++ == tab)
@@ -81,11 +81,11 @@ QString Route::tabPath(int tab)
     return {};
 }
 
-QString Route::entryPath(RouteAccess access)
+QString Route::landingPath(RouteAccess access)
 {
     if (access == RouteAccess::Member)
         return tabPath(0);
-    for (const RouteSpec &entry : routeTable()) {
+    for (const RouteEntry &entry : routeTable()) {
         if (entry.access == access)
             return entry.pattern.toString();
     }

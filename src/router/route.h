@@ -9,7 +9,7 @@
 // One location, read from its path against the route table.
 struct Route
 {
-    const RouteSpec *spec = &notFoundRoute();
+    const RouteEntry *entry = &notFoundRoute();
     QString path;  // as asked for
     qint64 id = 0; // the ":id" parameter, where the pattern has one
 
@@ -17,14 +17,13 @@ struct Route
     // integer of at most 18 digits is not found.
     static Route parse(const QString &path);
 
-    QString name() const { return spec->name.toString(); }
-    bool isFound() const { return spec != &notFoundRoute(); }
+    QString name() const { return entry->name.toString(); }
     // The shell tab a route belongs to (0-based), or nothing for a full-window route.
     std::optional<int> tab() const;
-    QString title() const { return spec->title.toString(); }
+    QString title() const { return entry->title.toString(); }
 
     static int tabCount();
     static QString tabPath(int tab);
     // The path of the first route a session of this kind may be on.
-    static QString entryPath(RouteAccess access);
+    static QString landingPath(RouteAccess access);
 };

@@ -2,7 +2,7 @@
 
 namespace {
 // clang-format off
-constexpr RouteSpec table[] = {
+constexpr RouteEntry table[] = {
     {u"splash", u"/", RouteKind::Base, RouteAccess::Splash, u"Вельмора",
      u"router/SplashScreen.qml"},
     {u"login", u"/login", RouteKind::Base, RouteAccess::Guest, u"Вход",
@@ -28,17 +28,17 @@ constexpr RouteSpec table[] = {
     {u"profile", u"/profile", RouteKind::Tab, RouteAccess::Member, u"Профиль",
      u"features/common/PlaceholderPage.qml", u"person_outline", u"person"},
 };
-constexpr RouteSpec notFound{u"notFound", u"", RouteKind::Pushed, RouteAccess::Member,
+constexpr RouteEntry notFound{u"notFound", u"", RouteKind::Pushed, RouteAccess::Member,
                              u"Страница не найдена", u"features/common/NotFoundPage.qml"};
 // clang-format on
 } // namespace
 
-std::span<const RouteSpec> routeTable()
+std::span<const RouteEntry> routeTable()
 {
     return table;
 }
 
-const RouteSpec &notFoundRoute()
+const RouteEntry &notFoundRoute()
 {
     return notFound;
 }

@@ -20,7 +20,7 @@ enum class RouteAccess {
 };
 
 // One entry of the route table. Adding a screen is adding one entry here.
-struct RouteSpec
+struct RouteEntry
 {
     QStringView name;    // stable id for views and tests ("chat")
     QStringView pattern; // "/chat/:id"; a ":name" segment is a decimal integer
@@ -35,6 +35,6 @@ struct RouteSpec
 
 // The whole table, in order: the first Splash, Guest, Onboarding and Tab entries are where the
 // redirect sends users, and the Tab entries are the shell's tabs left to right.
-std::span<const RouteSpec> routeTable();
+std::span<const RouteEntry> routeTable();
 // What a path outside the table shows.
-const RouteSpec &notFoundRoute();
+const RouteEntry &notFoundRoute();

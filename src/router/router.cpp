@@ -14,9 +14,9 @@ Router::Router(SessionReader session, QObject *parent)
 
 std::optional<QString> Router::redirect(const SessionState &session, const Route &route)
 {
-    const RouteAccess access = route.spec->access;
+    const RouteAccess access = route.entry->access;
     const auto to = [&route](RouteAccess target) -> std::optional<QString> {
-        const QString path = Route::entryPath(target);
+        const QString path = Route::landingPath(target);
         return route.path == path ? std::nullopt : std::optional<QString>(path);
     };
     switch (session.kind) {
@@ -53,21 +53,21 @@ QUrl Router::screenFor(const QString &path) const
 {
     // The compiled module keeps its QML files under its URI path.
     const QString file = path == shell ? QStringLiteral("features/shell/HomeShell.qml")
-                                       : Route::parse(path).spec->screen.toString();
+                                       : Route::parse(path).entry->screen.toString();
     return QUrl(QStringLiteral("qrc:/Velmora/") + file);
 }
 
 QVariantList Router::tabs() const
 {
     QVariantList tabs;
-    for (const RouteSpec &spec : routeTable()) {
-        if (spec.kind != RouteKind::Tab)
+    for (const RouteEntry &entry : routeTable()) {
+        if (entry.kind != RouteKind::Tab)
             continue;
-        tabs.append(QVariantMap{{QStringLiteral("name"), spec.name.toString()},
-                                {QStringLiteral("path"), spec.pattern.toString()},
-                                {QStringLiteral("title"), spec.title.toString()},
-                                {QStringLiteral("icon"), spec.icon.toString()},
-                                {QStringLiteral("selectedIcon"), spec.selectedIcon.toString()}});
+        tabs.append(QVariantMap{{QStringLiteral("name"), entry.name.toString()},
+                                {QStringLiteral("path"), entry.pattern.toString()},
+                                {QStringLiteral("title"), entry.title.toString()},
+                                {QStringLiteral("icon"), entry.icon.toString()},
+                                {QStringLiteral("selectedIcon"), entry.selectedIcon.toString()}});
     }
     return tabs;
 }
@@ -100,7 +100,7 @@ void Router::navigate(const QString &path, bool replace)
 
 void Router::show(const Route &route, bool replace)
 {
-    if (route.spec->kind == RouteKind::Base) {
+    if (route.entry->kind == RouteKind::Base) {
         setTop({route.path});
     } else if (const auto tab = route.tab()) {
         // A shell route shows its tab, with whatever that tab had open.

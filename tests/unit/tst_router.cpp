@@ -112,14 +112,14 @@ private slots:
         }
         QCOMPARE(Route::parse("/chat/1").tab(), std::nullopt);
         QCOMPARE(Route::parse("/matches").title(), QStringLiteral("Чаты"));
-        QCOMPARE(Route::entryPath(RouteAccess::Splash), QStringLiteral("/"));
-        QCOMPARE(Route::entryPath(RouteAccess::Guest), QStringLiteral("/login"));
-        QCOMPARE(Route::entryPath(RouteAccess::Onboarding), QStringLiteral("/onboarding"));
-        QCOMPARE(Route::entryPath(RouteAccess::Member), QStringLiteral("/discover"));
+        QCOMPARE(Route::landingPath(RouteAccess::Splash), QStringLiteral("/"));
+        QCOMPARE(Route::landingPath(RouteAccess::Guest), QStringLiteral("/login"));
+        QCOMPARE(Route::landingPath(RouteAccess::Onboarding), QStringLiteral("/onboarding"));
+        QCOMPARE(Route::landingPath(RouteAccess::Member), QStringLiteral("/discover"));
         // Every name is unique: views and tests find routes by it.
         QSet<QString> names;
-        for (const RouteSpec &spec : routeTable())
-            names.insert(spec.name.toString());
+        for (const RouteEntry &entry : routeTable())
+            names.insert(entry.name.toString());
         QCOMPARE(names.size(), qsizetype(routeTable().size()));
     }
 

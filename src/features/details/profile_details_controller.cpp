@@ -8,7 +8,6 @@
 #include "widgets/modal_request.h"
 
 #include <QCoroTask>
-#include <QJSValue>
 
 void ProfileDetailsController::setActions(PeopleActions *actions)
 {
@@ -66,6 +65,13 @@ void ProfileDetailsController::closeSheetIfAny()
         emit closeSheetRequested();
 }
 
+void ProfileDetailsController::done(const QString &message)
+{
+    // The sheet goes first, so the toast is seen over what was behind it.
+    closeSheetIfAny();
+    emit toast(message, false);
+}
+
 void ProfileDetailsController::block(ModalRequest *confirm)
 {
     if (!confirm || !m_actions)
@@ -82,10 +88,8 @@ void ProfileDetailsController::block(ModalRequest *confirm)
                 emit self->toast(e.message(), true);
             co_return;
         }
-        if (!self)
-            co_return;
-        self->closeSheetIfAny();
-        emit self->toast(QStringLiteral("Пользователь заблокирован."), false);
+        if (self)
+            self->done(QStringLiteral("Пользователь заблокирован."));
     }(this, confirm, m_actions, m_card.id);
 }
 
@@ -95,12 +99,10 @@ void ProfileDetailsController::report(ModalRequest *reportSheet)
         return;
     [](QPointer<ProfileDetailsController> self, QPointer<ModalRequest> sheet,
        QPointer<PeopleActions> actions, qint64 userId) -> QCoro::Task<> {
-        const std::optional<QVariant> answer = co_await sheet->ask();
+        const std::optional<QVariantMap> answer = co_await sheet->askFor<QVariantMap>();
         if (!self || !actions || !answer)
             co_return;
-        const QVariantMap chosen = answer->metaType() == QMetaType::fromType<QJSValue>()
-                                       ? answer->value<QJSValue>().toVariant().toMap()
-                                       : answer->toMap();
+        const QVariantMap &chosen = *answer;
         const QString reason = chosen.value(QStringLiteral("reason")).toString();
         if (reason.isEmpty())
             co_return;
@@ -114,9 +116,7 @@ void ProfileDetailsController::report(ModalRequest *reportSheet)
                 emit self->toast(e.message(), true);
             co_return;
         }
-        if (!self)
-            co_return;
-        self->closeSheetIfAny();
-        emit self->toast(QStringLiteral("Жалоба отправлена. Мы разберёмся."), false);
+        if (self)
+            self->done(QStringLiteral("Жалоба отправлена. Мы разберёмся."));
     }(this, reportSheet, m_actions, m_card.id);
 }

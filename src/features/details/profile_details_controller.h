@@ -71,6 +71,7 @@ signals:
     void toast(const QString &message, bool error);
 
 private:
+    void done(const QString &message);
     void closeSheetIfAny();
 
     QPointer<PeopleActions> m_actions;
