@@ -4,6 +4,8 @@ import Velmora.Widgets
 
 // A network photo through the engine's image cache, over a placeholder: a person icon when
 // there is no address, nothing while loading, a broken-image icon when loading failed.
+// With a `radius` the photo itself is cut to the rounded corners, not only the placeholder;
+// `borderWidth`/`borderColor` draw a ring above the photo.
 Rectangle {
     id: root
 
@@ -12,9 +14,18 @@ Rectangle {
     readonly property int status: url.length === 0 ? Image.Null : image.status
     readonly property string placeholderIcon: url.length === 0 ? "person"
                                             : image.status === Image.Error ? "broken_image" : ""
+    readonly property bool ready: image.status === Image.Ready
+    // Rounded corners need the photo drawn through the shader, which the software renderer
+    // cannot run: there the photo keeps square corners.
+    readonly property bool rounded: radius > 0 && fillMode === Image.PreserveAspectCrop
+                                    && GraphicsInfo.api !== GraphicsInfo.Software
+                                    && GraphicsInfo.api !== GraphicsInfo.Unknown
+
+    property real borderWidth: 0
+    property color borderColor: "transparent"
 
     color: Theme.palette.surfaceVariant
-    clip: true
+    clip: !rounded
 
     Image {
         id: image
@@ -25,9 +36,28 @@ Rectangle {
         cache: true
         smooth: true
         mipmap: true
-        visible: status === Image.Ready
+        // Kept visible (only transparent) under the shader: a hidden image stops handing its
+        // texture on as it changes.
+        visible: root.ready
+        opacity: root.rounded ? 0 : 1
+        // Decoded at the size it is shown, never at its full size.
         sourceSize.width: root.width > 0 ? Math.ceil(root.width * Screen.devicePixelRatio) : undefined
         Accessible.ignored: true
+    }
+    ShaderEffect {
+        anchors.fill: parent
+        visible: root.ready && root.rounded
+        readonly property Image source: image
+        readonly property size itemSize: Qt.size(width, height)
+        readonly property real radius: Math.min(root.radius, width / 2, height / 2)
+        // The centred part of the picture that fills the item, as PreserveAspectCrop shows it.
+        readonly property real pictureRatio: image.implicitHeight > 0 ? image.implicitWidth / image.implicitHeight : 1
+        readonly property real itemRatio: height > 0 ? width / height : 1
+        readonly property size cropScale: pictureRatio > itemRatio
+                                          ? Qt.size(itemRatio / pictureRatio, 1)
+                                          : Qt.size(1, pictureRatio / itemRatio)
+        readonly property point cropOffset: Qt.point((1 - cropScale.width) / 2, (1 - cropScale.height) / 2)
+        fragmentShader: "qrc:/velmora/shaders/rounded_photo.frag.qsb"
     }
     Icon {
         anchors.centerIn: parent
@@ -35,5 +65,13 @@ Rectangle {
         name: root.placeholderIcon
         size: 48
         color: Theme.palette.onSurfaceVariant
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: root.borderWidth > 0
+        radius: root.radius
+        color: "transparent"
+        border.width: root.borderWidth
+        border.color: root.borderColor
     }
 }

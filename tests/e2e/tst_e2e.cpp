@@ -89,6 +89,13 @@ class TestEndToEnd : public QObject
 
     Router *router() { return m_scope->routerProvider(); }
 
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -231,6 +238,24 @@ private slots:
         shootAll("details");
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!find("detailsTitle") || !find("detailsTitle")->isVisible());
+
+        // The visitors, fetched once their tab is shown.
+        click(find("visitorsTab"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            find("visitorsGrid")->isVisible() && findIn(find("visitorsGrid"), "infoLine"), 10000);
+        spin(1500);
+        shootAll("visitors");
+
+        // A like answered from its tile is mutual: the match dialog.
+        click(find("likesTab"));
+        QTRY_VERIFY(find("likesGrid")->isVisible());
+        click(findIn(find("likesGrid"), "likeBackButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(find("matchSubtitle") && find("matchSubtitle")->isVisible(),
+                                 10000);
+        spin(1500);
+        shootAll("match");
+        click(find("matchContinue"));
+        QTRY_VERIFY(!find("matchSubtitle") || !find("matchSubtitle")->isVisible());
 
         router()->selectTab(2);
         QCOMPARE(router()->location(), QStringLiteral("/matches"));

@@ -5,6 +5,7 @@
 #include "core/secure_store.h"
 #include "models/options.h"
 #include "providers/async_value.h"
+#include "providers/session_notifier.h"
 #include "router/router.h"
 #include "support/http_peer.h"
 #include "widgets/image_cache.h"
@@ -64,6 +65,44 @@ public:
         m_peer.answer("GET", "/api/v1/likes",
                       HttpPeer::Answer(200, "{\"data\":[" + people + "],\"meta\":{\"total\":"
                                                 + QByteArray::number(total) + "}}"));
+    }
+    // Any answer of the fake service: `path` is below the API base (e.g. "/swipes").
+    Q_INVOKABLE void serve(const QString &method, const QString &path, int status,
+                           const QString &body)
+    {
+        m_peer.answer(method.toLatin1(), QStringLiteral("/api/v1") + path,
+                      HttpPeer::Answer(status, body.toUtf8()));
+    }
+    // How many requests reached `path` (below the API base) with `method` so far.
+    Q_INVOKABLE int requestCount(const QString &method, const QString &path) const
+    {
+        int n = 0;
+        for (const auto &request : m_peer.requests())
+            n += request.method == method.toLatin1()
+                 && request.path == QStringLiteral("/api/v1") + path;
+        return n;
+    }
+    // The body of the last request to `path` with `method`, as text ("" when none came).
+    Q_INVOKABLE QString lastBody(const QString &method, const QString &path) const
+    {
+        QString body;
+        for (const auto &request : m_peer.requests()) {
+            if (request.method == method.toLatin1()
+                && request.path == QStringLiteral("/api/v1") + path)
+                body = QString::fromUtf8(request.body);
+        }
+        return body;
+    }
+    // Signs in as an onboarded member, so member routes open.
+    Q_INVOKABLE void signIn()
+    {
+        m_peer.answer("POST", "/api/v1/auth/login",
+                      HttpPeer::Answer(200, R"({"token":"t","user":{"id":100,"name":"Я",
+                          "email":"me@velmora.local","profile":{"gender":"female",
+                          "birthdate":"2000-01-01","seeking":"male",
+                          "relationship_goal":"dating","is_onboarded":true}}})"));
+        m_scope.sessionProvider()->login(QStringLiteral("me@velmora.local"),
+                                         QStringLiteral("password"));
     }
     // Opens `path` on the scope's router (the screens under test follow it).
     Q_INVOKABLE void go(const QString &path) { m_scope.routerProvider()->go(path); }

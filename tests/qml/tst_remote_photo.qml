@@ -33,5 +33,34 @@ Item {
             compare(photo.placeholderIcon, data.icon);
             compare(photo.fillMode, Image.PreserveAspectCrop);
         }
+
+        // The photo itself is cut to the rounded corners: a corner shows what is behind it,
+        // the middle and the edges' centres show the photo (blue). The software renderer (the
+        // offscreen runs) keeps square corners; the same test runs on OpenGL under Xvfb.
+        function test_roundedCorners_data() {
+            return [
+                { tag: "square corners", radius: 0, corner: "blue" },
+                { tag: "rounded", radius: 24, corner: "behind" },
+            ];
+        }
+        function test_roundedCorners(data) {
+            const url = testSupport.servePhoto("/photos/corners.png", true);
+            const photo = createTemporaryObject(photoComponent, parent,
+                                                { url: url, radius: data.radius, color: "red" });
+            tryCompare(photo, "status", Image.Ready, 5000);
+            waitForRendering(photo);
+            const image = grabImage(photo);
+            const blue = (x, y) => Qt.colorEqual(image.pixel(x, y), "blue");
+            verify(blue(60, 80));
+            verify(blue(60, 1) && blue(1, 80) && blue(118, 80) && blue(60, 158));
+            const gpu = GraphicsInfo.api !== GraphicsInfo.Software;
+            if (data.corner === "blue" || !gpu) {
+                verify(blue(0, 0) && blue(119, 159));
+            } else {
+                // Outside the curve neither the photo nor the placeholder's colour is drawn.
+                verify(!blue(1, 1) && !blue(118, 158));
+                verify(!Qt.colorEqual(image.pixel(1, 1), "red"));
+            }
+        }
     }
 }

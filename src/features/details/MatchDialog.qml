@@ -112,8 +112,8 @@ Popup {
                 Layout.preferredHeight: root.photoSize
                 radius: root.photoSize / 2
                 url: person.primaryPhotoUrl
-                border.width: 3
-                border.color: "white"
+                borderWidth: 3
+                borderColor: "white"
             }
             Flow {
                 objectName: "icebreakers"

@@ -46,6 +46,7 @@ Flickable {
 
     ConfirmDialog {
         id: blockDialog
+        objectName: "blockDialog"
         title: "Заблокировать?"
         message: details.blockQuestion
         confirmLabel: "Заблокировать"
@@ -53,6 +54,7 @@ Flickable {
     }
     ReportSheet {
         id: reportSheet
+        objectName: "reportSheet"
         options: root.scope ? root.scope.options : null
     }
 

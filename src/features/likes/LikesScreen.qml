@@ -35,10 +35,12 @@ Page {
     }
     DetailsSheet {
         id: detailsSheet
+        objectName: "detailsSheet"
         scope: screen.context.scope
     }
     MatchDialog {
         id: matchDialog
+        objectName: "matchDialog"
         scope: screen.context.scope
     }
 
@@ -64,8 +66,13 @@ Page {
             id: tabs
             width: parent.width
             background: Rectangle { color: Theme.palette.background }
-            TabButton { objectName: "likesTab"; text: "Вы понравились"; Accessible.name: text }
-            TabButton { objectName: "visitorsTab"; text: "Гости"; Accessible.name: text }
+            LikesTab { objectName: "likesTab"; text: "Вы понравились" }
+            LikesTab { objectName: "visitorsTab"; text: "Гости" }
+        }
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.palette.outlineVariant
         }
     }
 
@@ -90,6 +97,40 @@ Page {
             likesTab: false
             emptyTitle: "Гостей пока нет"
             emptyMessage: "Когда кто-то посмотрит вашу анкету, вы увидите его здесь."
+        }
+    }
+
+    // A tab of the title bar: the label in the accent colour and underlined when selected.
+    component LikesTab: TabButton {
+        id: tab
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: text
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        contentItem: Label {
+            text: tab.text
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            font.pixelSize: Theme.units.fontBody
+            font.weight: tab.checked ? Theme.units.weightBold : Theme.units.weightSemiBold
+            color: tab.checked ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+        }
+        background: Rectangle {
+            implicitHeight: 44
+            color: tab.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+            border.width: tab.visualFocus ? 2 : 0
+            border.color: Theme.palette.primary
+            radius: Theme.units.radiusSmall
+            Rectangle {
+                visible: tab.checked
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width - 2 * Theme.units.spacingL, tab.contentItem.implicitWidth + 2 * Theme.units.spacingM)
+                height: 3
+                radius: 1.5
+                color: Theme.palette.primary
+            }
         }
     }
 
