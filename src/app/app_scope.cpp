@@ -27,6 +27,7 @@
 #include "data/repositories/likes_repository.h"
 #include "data/repositories/verification_repository.h"
 #include "providers/chat_notifier.h"
+#include "providers/deck_actions.h"
 #include "providers/deck_filters_notifier.h"
 #include "providers/deck_notifier.h"
 #include "providers/matchups_notifier.h"
@@ -288,6 +289,16 @@ AsyncHolder *AppScope::likesHolder()
 AsyncHolder *AppScope::visitorsHolder()
 {
     return visitorsProvider();
+}
+
+DeckActions *AppScope::deckActions()
+{
+    return &lazy(m_deckActions, [this] {
+        return std::make_unique<DeckActions>(
+            DeckActions::Parts{*deckProvider(), *deckFiltersProvider(), discoverRepository(),
+                               moderationRepository(), profileRepository(), *sessionProvider(),
+                               *likesProvider(), *matchupsProvider(), preferences()});
+    });
 }
 
 PeopleActions *AppScope::peopleActions()

@@ -28,6 +28,7 @@ class MatchupsNotifier;
 class ChatNotifier;
 class VerificationNotifier;
 class PeopleActions;
+class DeckActions;
 struct PeopleList;
 struct Gift;
 class Push;
@@ -51,6 +52,7 @@ Q_MOC_INCLUDE("router/router.h")
 Q_MOC_INCLUDE("providers/async_value.h")
 Q_MOC_INCLUDE("providers/matchups_notifier.h")
 Q_MOC_INCLUDE("providers/people_actions.h")
+Q_MOC_INCLUDE("providers/deck_actions.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
@@ -68,6 +70,7 @@ class AppScope : public QObject
     Q_PROPERTY(AsyncHolder *visitors READ visitorsHolder CONSTANT)
     Q_PROPERTY(MatchupsNotifier *matchups READ matchupsProvider CONSTANT)
     Q_PROPERTY(PeopleActions *people READ peopleActions CONSTANT)
+    Q_PROPERTY(DeckActions *deck READ deckActions CONSTANT)
 
 public:
     struct Overrides
@@ -114,6 +117,7 @@ public:
     AsyncValue<PeopleList> *visitorsProvider();
     MatchupsNotifier *matchupsProvider();
     PeopleActions *peopleActions();
+    DeckActions *deckActions();
     // One member per conversation, kept for the run: reopening a chat shows its list at once.
     ChatNotifier *chatProvider(qint64 matchupId);
     AsyncValue<QList<Gift>> *giftsProvider();
@@ -158,6 +162,7 @@ private:
     std::unique_ptr<AsyncValue<QList<Gift>>> m_gifts;
     std::unique_ptr<VerificationNotifier> m_verification;
     std::unique_ptr<PeopleActions> m_people;
+    std::unique_ptr<DeckActions> m_deckActions;
 };
 
 // The run's scope for the window: the one global QML reads, in one place (the window), which

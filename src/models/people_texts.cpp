@@ -30,6 +30,21 @@ QString tileInfoLine(const UserCard &card, bool likesTab, const QDateTime &now)
     return parts.join(QStringLiteral(" · "));
 }
 
+QString cardInfoLine(const UserCard &card)
+{
+    QStringList parts;
+    if (card.city && !card.city->isEmpty())
+        parts << *card.city;
+    if (card.distanceKm)
+        parts << QString::number(*card.distanceKm) + QStringLiteral(" км");
+    if (card.relationshipGoalLabel && !card.relationshipGoalLabel->isEmpty()) {
+        const QString goal = card.relationshipGoalEmoji.value_or(QString()) + QLatin1Char(' ')
+                             + *card.relationshipGoalLabel;
+        parts << goal.trimmed();
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
 QString nameAndAge(const UserCard &card)
 {
     return card.age ? card.name + QStringLiteral(", ") + QString::number(*card.age) : card.name;
@@ -49,6 +64,13 @@ QStringList detailChips(const UserCard &card)
     if (card.relationshipGoalLabel && !card.relationshipGoalLabel->isEmpty())
         chips << *card.relationshipGoalLabel;
     return chips;
+}
+
+QString blockQuestion(const QString &name)
+{
+    return name
+           + QStringLiteral(" больше не увидит вашу анкету, а вы — её. Переписка, если она есть, "
+                            "будет удалена.");
 }
 
 bool canSendFirstMessage(const QString &text, bool sending)

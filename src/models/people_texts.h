@@ -17,12 +17,19 @@ QString ago(const QDateTime &time, const QDateTime &now);
 // ago the visit was, joined with " · "; empty when none of them is there.
 QString tileInfoLine(const UserCard &card, bool likesTab, const QDateTime &now);
 
+// A deck card's info line: the city, the distance and the goal (its emoji, a space and its
+// label, trimmed; only when there is a label), joined with " · "; empty when none is there.
+QString cardInfoLine(const UserCard &card);
+
 // The name, followed by ", " and the age when it is known.
 QString nameAndAge(const UserCard &card);
 
 // The fact chips of the details view, those whose value is present: the city, the distance,
 // the height, the zodiac sign and the relationship goal.
 QStringList detailChips(const UserCard &card);
+
+// The question before blocking the person called `name`.
+QString blockQuestion(const QString &name);
 
 // Whether the match dialog's first message may be sent.
 bool canSendFirstMessage(const QString &text, bool sending);

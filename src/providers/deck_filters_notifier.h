@@ -3,11 +3,14 @@
 #include "models/deck.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // The deck's quick filters for this run; all off at start.
 class DeckFiltersNotifier : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the scope")
     Q_PROPERTY(bool online READ online NOTIFY changed)
     Q_PROPERTY(bool verified READ verified NOTIFY changed)
     Q_PROPERTY(bool commonInterests READ commonInterests NOTIFY changed)

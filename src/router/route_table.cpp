@@ -20,7 +20,7 @@ constexpr RouteEntry table[] = {
     {u"verification", u"/verification", RouteKind::Pushed, RouteAccess::Member, u"Верификация",
      u"features/common/PlaceholderPage.qml"},
     {u"discover", u"/discover", RouteKind::Tab, RouteAccess::Member, u"Знакомства",
-     u"features/common/PlaceholderPage.qml", u"filter_none", u"style"},
+     u"features/discover/DiscoverScreen.qml", u"filter_none", u"style"},
     {u"likes", u"/likes", RouteKind::Tab, RouteAccess::Member, u"Симпатии",
      u"features/likes/LikesScreen.qml", u"favorite_border", u"favorite"},
     {u"matchups", u"/matches", RouteKind::Tab, RouteAccess::Member, u"Чаты",

@@ -82,6 +82,25 @@ class TestEndToEnd : public QObject
         return nullptr;
     }
 
+    // The first match that is on screen (several screens may hold an item of that name).
+    static QQuickItem *findShown(QQuickItem *item, const QString &objectName)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == objectName)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findShown(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *shown(const char *objectName)
+    {
+        return findShown(m_window->contentItem(), QLatin1String(objectName));
+    }
+
     QQuickItem *find(const char *objectName)
     {
         return findIn(m_window->contentItem(), QLatin1String(objectName));
@@ -206,6 +225,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/discover"), 10000);
     }
 
+    void deck()
+    {
+        // The first visit shows how to swipe, once.
+        QTRY_VERIFY_WITH_TIMEOUT(find("hintOk") && find("hintOk")->isVisible(), 10000);
+        shootAll("hint");
+        click(find("hintOk"));
+        QTRY_VERIFY(!find("hintOk") || !find("hintOk")->isVisible());
+
+        // One pane at 800 px, the card and the whole profile side by side at 1280 px.
+        QTRY_VERIFY_WITH_TIMEOUT(find("topCard") && find("topCard")->isVisible(), 10000);
+        spin(1500); // photos arrive
+        shootAll("deck");
+
+        // Mid-drag to the right: the card tilts, "ЛАЙК" and the green glow grow.
+        QQuickItem *top = find("topCard");
+        const QPoint start
+            = top->mapToScene(QPointF(top->width() / 2, top->height() / 2)).toPoint();
+        QTest::mousePress(m_window, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(m_window, start + QPoint(step * 10, -step));
+        shootAll("deck-drag");
+        QTest::mouseRelease(m_window, Qt::LeftButton, {}, start + QPoint(100, -10));
+        spin(400);
+
+        // The filters sheet.
+        click(find("filtersButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(find("filtersApply") && find("filtersApply")->isVisible(), 5000);
+        shootAll("filters");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!find("filtersApply") || !find("filtersApply")->isVisible());
+
+        // A like from the deck, by the keyboard.
+        QObject *controller = find("discoverScreen")->findChild<QObject *>("discoverController");
+        QVERIFY(controller);
+        const double firstId = controller->property("topId").toDouble();
+        QTest::keyClick(m_window, Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->property("topId").toDouble() != firstId, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->property("busy").toBool() || shown("matchSubtitle"),
+                                 10000);
+        if (shown("matchSubtitle")) {
+            click(shown("matchContinue"));
+            QTRY_VERIFY(!shown("matchSubtitle"));
+        }
+    }
+
     void shellAndTabs()
     {
         // The badges come from the demo account's likes and unread messages.
@@ -226,18 +290,18 @@ private slots:
 
         // The likes tab with the demo account's admirers.
         router()->selectTab(1);
-        QTRY_VERIFY_WITH_TIMEOUT(find("likesGrid") && find("infoLine"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(find("likesGrid") && findIn(find("likesGrid"), "infoLine"), 10000);
         spin(1500); // photos arrive
         shootAll("likes");
 
         // A click on a tile opens that person's whole profile in a sheet; Escape closes it.
-        QQuickItem *info = find("infoLine");
+        QQuickItem *info = findIn(find("likesGrid"), "infoLine");
         const QPointF photo = info->mapToScene(QPointF(info->width() / 2, -60));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, photo.toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(find("detailsTitle") && find("detailsTitle")->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("detailsView"), 5000);
         shootAll("details");
         QTest::keyClick(m_window, Qt::Key_Escape);
-        QTRY_VERIFY(!find("detailsTitle") || !find("detailsTitle")->isVisible());
+        QTRY_VERIFY(!shown("detailsView"));
 
         // The visitors, fetched once their tab is shown.
         click(find("visitorsTab"));
@@ -250,12 +314,11 @@ private slots:
         click(find("likesTab"));
         QTRY_VERIFY(find("likesGrid")->isVisible());
         click(findIn(find("likesGrid"), "likeBackButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(find("matchSubtitle") && find("matchSubtitle")->isVisible(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("matchSubtitle"), 10000);
         spin(1500);
         shootAll("match");
-        click(find("matchContinue"));
-        QTRY_VERIFY(!find("matchSubtitle") || !find("matchSubtitle")->isVisible());
+        click(shown("matchContinue"));
+        QTRY_VERIFY(!shown("matchSubtitle"));
 
         router()->selectTab(2);
         QCOMPARE(router()->location(), QStringLiteral("/matches"));

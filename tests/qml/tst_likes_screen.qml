@@ -194,6 +194,26 @@ Item {
             tryCompare(sheet, "visible", false);
         }
 
+        // Tab walks the tiles in reading order, each tile then its two buttons, every stop
+        // named for a screen reader; Enter on a focused button answers.
+        function test_keyboardReachesEveryTileAndButton() {
+            tile(1).forceActiveFocus(Qt.TabFocusReason);
+            const stops = [];
+            for (let i = 0; i < 6; ++i) {
+                const item = root.Window.activeFocusItem;
+                stops.push(item.objectName + ":" + item.Accessible.name);
+                keyClick(Qt.Key_Tab);
+            }
+            compare(stops, ["tile_1:Человек 1, 21", "passButton:Пропустить",
+                            "likeBackButton:В ответ", "tile_2:Человек 2, 22",
+                            "passButton:Пропустить", "likeBackButton:В ответ"]);
+            testSupport.serve("POST", "/swipes", 200, '{"matchup":null,"matched_user":null}');
+            keyClick(Qt.Key_Backtab);
+            keyClick(Qt.Key_Return);
+            tryVerify(() => testSupport.lastBody("POST", "/swipes")
+                      === '{"target_user_id":2,"action":"like"}', 5000);
+        }
+
         function openDetails(id) {
             mouseClick(tile(id), tile(id).width / 2, 20);
             const sheet = popup("detailsSheet");

@@ -2,6 +2,7 @@
 // secure store in memory and the service played by a peer on 127.0.0.1. Screens get that scope
 // through a context the test makes, never through the run's global scope.
 #include "app/app_scope.h"
+#include "core/preferences.h"
 #include "core/secure_store.h"
 #include "models/options.h"
 #include "providers/async_value.h"
@@ -100,9 +101,36 @@ public:
                       HttpPeer::Answer(200, R"({"token":"t","user":{"id":100,"name":"Я",
                           "email":"me@velmora.local","profile":{"gender":"female",
                           "birthdate":"2000-01-01","seeking":"male",
-                          "relationship_goal":"dating","is_onboarded":true}}})"));
+                          "relationship_goal":"dating","is_onboarded":true,
+                          "min_age_preference":25,"max_age_preference":35,
+                          "max_distance_preference":100}}})"));
         m_scope.sessionProvider()->login(QStringLiteral("me@velmora.local"),
                                          QStringLiteral("password"));
+    }
+    // The raw query of the last request to `path` with `method` ("" when none came).
+    Q_INVOKABLE QString lastQuery(const QString &method, const QString &path) const
+    {
+        QString query;
+        for (const auto &request : m_peer.requests()) {
+            if (request.method == method.toLatin1()
+                && request.path == QStringLiteral("/api/v1") + path)
+                query = QString::fromUtf8(request.rawQuery);
+        }
+        return query;
+    }
+    // Whether the deck's swipe hint counts as seen (kept in the secure store).
+    Q_INVOKABLE void setSwipeHintSeen(bool seen)
+    {
+        const QString key = QString::fromLatin1(Preferences::swipeHintKey);
+        if (seen)
+            m_scope.secureStore().write(key, QStringLiteral("1"));
+        else
+            m_scope.secureStore().remove(key);
+    }
+    Q_INVOKABLE bool swipeHintSeen() const
+    {
+        auto &store = static_cast<MemoryStore &>(m_scope.secureStore());
+        return store.values.contains(QString::fromLatin1(Preferences::swipeHintKey));
     }
     // Opens `path` on the scope's router (the screens under test follow it).
     Q_INVOKABLE void go(const QString &path) { m_scope.routerProvider()->go(path); }

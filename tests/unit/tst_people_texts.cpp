@@ -30,6 +30,42 @@ private slots:
         QCOMPARE(PeopleTexts::ago(now.addSecs(-secondsAgo), now), expected);
     }
 
+    void cardInfoLine_data()
+    {
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<int>("distance"); // -1: none
+        QTest::addColumn<QString>("emoji");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all") << "Казань" << 7 << "💍"
+                             << "Серьёзные отношения"
+                             << "Казань · 7 км · 💍 Серьёзные отношения";
+        QTest::newRow("only a goal label: no leading blank")
+            << QString() << -1 << QString() << "Дружба"
+            << "Дружба";
+        QTest::newRow("an emoji without a label is no goal")
+            << "Казань" << -1 << "💍" << QString() << "Казань";
+        QTest::newRow("nothing") << QString() << -1 << QString() << QString() << "";
+    }
+    void cardInfoLine()
+    {
+        QFETCH(QString, city);
+        QFETCH(int, distance);
+        QFETCH(QString, emoji);
+        QFETCH(QString, label);
+        QFETCH(QString, expected);
+        UserCard card;
+        if (!city.isEmpty())
+            card.city = city;
+        if (distance >= 0)
+            card.distanceKm = distance;
+        if (!emoji.isEmpty())
+            card.relationshipGoalEmoji = emoji;
+        if (!label.isEmpty())
+            card.relationshipGoalLabel = label;
+        QCOMPARE(PeopleTexts::cardInfoLine(card), expected);
+    }
+
     void tileInfoLine_data()
     {
         QTest::addColumn<bool>("online");

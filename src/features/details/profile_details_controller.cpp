@@ -54,9 +54,7 @@ QStringList ProfileDetailsController::interests() const
 
 QString ProfileDetailsController::blockQuestion() const
 {
-    return m_card.name
-           + QStringLiteral(" больше не увидит вашу анкету, а вы — её. Переписка, если она есть, "
-                            "будет удалена.");
+    return PeopleTexts::blockQuestion(m_card.name);
 }
 
 void ProfileDetailsController::closeSheetIfAny()

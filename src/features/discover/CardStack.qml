@@ -1,0 +1,185 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Velmora
+import Velmora.Core
+import Velmora.Widgets
+
+// The deck's cards as the controller's swipe state says: the next card growing underneath, the
+// top card under the pointer with its glow and stamps, the card flying away above. The card box
+// is 3 : 4, at most 420 px wide, centred.
+Item {
+    id: root
+
+    required property DiscoverController controller
+    property bool showDetails: true
+
+    readonly property int maxCardWidth: 420
+    readonly property color likeColor: "#22C55E"
+    readonly property color superColor: "#A855F7"
+    readonly property real edgeInset: 20
+    readonly property real superLift: 90
+
+    signal detailsRequested()
+    signal reportRequested()
+    signal blockRequested()
+
+    Item {
+        id: box
+        objectName: "cardBox"
+        width: Math.max(0, Math.min(root.maxCardWidth, root.width, root.height * 3 / 4))
+        height: width * 4 / 3
+        anchors.centerIn: parent
+
+        SwipeCard {
+            objectName: "underCard"
+            anchors.fill: parent
+            visible: root.controller.hasUnder
+            card: root.controller.underCard
+            scale: 0.94 + 0.06 * root.controller.nextProgress
+            opacity: 0.55 + 0.45 * root.controller.nextProgress
+        }
+
+        Item {
+            id: top
+            objectName: "topCard"
+            width: box.width
+            height: box.height
+            visible: root.controller.view === DiscoverController.Cards
+            Accessible.role: Accessible.Grouping
+            Accessible.name: root.controller.topName
+
+            SwipeCard {
+                anchors.fill: parent
+                card: root.controller.topCard
+                showDetails: root.showDetails
+                showReport: true
+                showBlock: true
+                onDetailsRequested: root.detailsRequested()
+                onReportRequested: root.reportRequested()
+                onBlockRequested: root.blockRequested()
+            }
+            // The glow at the edge the card goes to.
+            Rectangle {
+                id: glow
+                objectName: "swipeGlow"
+                anchors.fill: parent
+                radius: Theme.units.radiusCard
+                visible: root.controller.glowStrength > 0
+                readonly property color tint: root.controller.glowEdge === DiscoverController.Bottom ? root.superColor
+                                            : root.controller.glowEdge === DiscoverController.Right ? root.likeColor
+                                            : Theme.palette.error
+                readonly property color strong: Qt.rgba(tint.r, tint.g, tint.b, 0.55 * root.controller.glowStrength)
+                readonly property color clear: Qt.rgba(tint.r, tint.g, tint.b, 0)
+                // From the edge towards the opposite one.
+                readonly property bool fromStart: root.controller.glowEdge === DiscoverController.Left
+                gradient: Gradient {
+                    orientation: root.controller.glowEdge === DiscoverController.Bottom ? Gradient.Vertical : Gradient.Horizontal
+                    GradientStop { position: 0; color: glow.fromStart ? glow.strong : glow.clear }
+                    GradientStop { position: 1; color: glow.fromStart ? glow.clear : glow.strong }
+                }
+            }
+            SwipeStamp {
+                objectName: "likeStamp"
+                x: root.edgeInset
+                y: root.edgeInset
+                text: "ЛАЙК"
+                iconName: "favorite"
+                color: root.likeColor
+                look: root.controller.stamp(root.controller.progressX, -0.2)
+            }
+            SwipeStamp {
+                objectName: "passStamp"
+                x: parent.width - width - root.edgeInset
+                y: root.edgeInset
+                text: "МИМО"
+                iconName: "close"
+                color: Theme.palette.error
+                look: root.controller.stamp(-root.controller.progressX, 0.2)
+            }
+            SwipeStamp {
+                objectName: "superStamp"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: parent.height - height - root.superLift
+                text: "СУПЕР"
+                iconName: "star"
+                color: root.superColor
+                look: root.controller.stamp(root.controller.progressU, 0)
+            }
+            // Movements are read in scene coordinates: the card itself moves under the pointer,
+            // so its own coordinates would count each movement again.
+            DragHandler {
+                id: drag
+                target: null
+                enabled: !root.controller.busy
+                property point lastScene: Qt.point(0, 0)
+                onActiveChanged: {
+                    if (active)
+                        drag.lastScene = drag.centroid.scenePressPosition;
+                    else
+                        root.controller.release();
+                }
+                onCentroidChanged: {
+                    if (!drag.active)
+                        return;
+                    const now = drag.centroid.scenePosition;
+                    root.controller.dragBy(now.x - drag.lastScene.x, now.y - drag.lastScene.y);
+                    drag.lastScene = now;
+                }
+            }
+        }
+
+        // The card being swiped away: it leaves from where it was let go and reaches its target
+        // in 280 ms, fading to 0.35. It takes no pointer input.
+        SwipeCard {
+            id: flyer
+            objectName: "flyingCard"
+            width: box.width
+            height: box.height
+            visible: root.controller.flying
+            card: root.controller.flyingCard
+            enabled: false
+        }
+        ParallelAnimation {
+            id: fly
+            NumberAnimation { target: flyer; property: "x"; to: root.controller.flyPosition.x; duration: 280; easing.type: Easing.OutCubic }
+            NumberAnimation { target: flyer; property: "y"; to: root.controller.flyPosition.y; duration: 280; easing.type: Easing.OutCubic }
+            NumberAnimation { target: flyer; property: "rotation"; to: root.controller.flyTilt; duration: 280; easing.type: Easing.OutCubic }
+            NumberAnimation { target: flyer; property: "opacity"; to: 0.35; duration: 280 }
+        }
+        ParallelAnimation {
+            id: snapBack
+            NumberAnimation { target: top; property: "x"; to: 0; duration: 260; easing.type: Easing.OutBack }
+            NumberAnimation { target: top; property: "y"; to: 0; duration: 260; easing.type: Easing.OutBack }
+            NumberAnimation { target: top; property: "rotation"; to: 0; duration: 260; easing.type: Easing.OutBack }
+        }
+    }
+
+    // The top card follows the pointer exactly; only a snap-back animates.
+    Connections {
+        target: root.controller
+        function onDragChanged() {
+            if (root.controller.snappingBack) {
+                snapBack.restart();
+                return;
+            }
+            snapBack.stop();
+            top.x = root.controller.drag.x;
+            top.y = root.controller.drag.y;
+            top.rotation = root.controller.tilt;
+        }
+        function onSwipeChanged() {
+            if (!root.controller.flying) {
+                fly.stop();
+            } else if (!root.controller.flyTargetSet) {
+                fly.stop();
+                flyer.x = root.controller.flyPosition.x;
+                flyer.y = root.controller.flyPosition.y;
+                flyer.rotation = root.controller.flyTilt;
+                flyer.opacity = 1;
+            } else if (!fly.running && flyer.opacity === 1) {
+                fly.restart();
+            }
+        }
+    }
+}

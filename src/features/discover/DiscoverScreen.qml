@@ -1,0 +1,411 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+import Velmora.Core
+import Velmora.Widgets
+
+// "Знакомства": the deck one card at a time, answered by dragging, by the five round buttons or
+// by the arrow keys; beside the card on a wide window the whole profile of the top card.
+Page {
+    id: screen
+    objectName: "discoverScreen"
+
+    required property ScreenContext context
+
+    readonly property int twoPaneFrom: 900
+    readonly property int twoPaneMaxWidth: 1060
+    readonly property color brandColor: "#F43F6E"
+    readonly property bool twoPanes: body.width >= twoPaneFrom
+
+    title: context.title
+    background: Rectangle { color: Theme.palette.background }
+
+    // The arrow keys work as soon as the screen shows.
+    onVisibleChanged: if (visible) body.forceActiveFocus()
+    Component.onCompleted: body.forceActiveFocus()
+
+    DiscoverController {
+        id: controller
+        objectName: "discoverController"
+        actions: screen.context.scope.deck
+        matchDialog: matchDialog.request
+        onMatched: (card, matchupId) => matchDialog.show(card, matchupId)
+        onToast: (message, error) => Toasts.show(message, error)
+    }
+    MatchDialog {
+        id: matchDialog
+        objectName: "matchDialog"
+        scope: screen.context.scope
+        onClosed: body.forceActiveFocus()
+    }
+    DetailsSheet {
+        id: detailsSheet
+        objectName: "detailsSheet"
+        scope: screen.context.scope
+        onClosed: body.forceActiveFocus()
+    }
+    ConfirmDialog {
+        id: resetConfirm
+        objectName: "resetConfirm"
+        title: "Показать анкеты заново?"
+        message: "В колоде снова появятся те, кого вы уже видели — и пропущенные, и лайкнутые."
+        confirmLabel: "Начать заново"
+        onClosed: body.forceActiveFocus()
+    }
+    ConfirmDialog {
+        id: blockConfirm
+        objectName: "blockConfirm"
+        title: "Заблокировать?"
+        message: controller.blockQuestion
+        confirmLabel: "Заблокировать"
+        destructive: true
+        onClosed: body.forceActiveFocus()
+    }
+    ReportSheet {
+        id: reportSheet
+        objectName: "reportSheet"
+        options: screen.context.scope.options
+        onClosed: body.forceActiveFocus()
+    }
+    FiltersSheet {
+        id: filtersSheet
+        objectName: "filtersSheet"
+        scope: screen.context.scope
+        onClosed: body.forceActiveFocus()
+    }
+    EditPreferencesSheet {
+        id: preferencesSheet
+        objectName: "preferencesSheet"
+        scope: screen.context.scope
+        onClosed: body.forceActiveFocus()
+    }
+    HintSheet {
+        id: hintSheet
+        objectName: "hintSheet"
+        onClosed: body.forceActiveFocus()
+    }
+
+    // The hint comes after the first frame has been drawn.
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false;
+            controller.showHintOnce(hintSheet.request);
+        }
+    }
+    // A swipe sends its card off once the frame that shows its start is on screen.
+    Connections {
+        target: screen.Window.window
+        enabled: controller.awaitingFrame
+        function onFrameSwapped() { controller.frameDrawn() }
+    }
+
+    header: ToolBar {
+        background: Rectangle { color: Theme.palette.background }
+        topPadding: Theme.units.spacingM
+        Label {
+            anchors.fill: parent
+            leftPadding: Theme.units.spacingL
+            text: "Вельмора"
+            verticalAlignment: Text.AlignVCenter
+            font.pixelSize: Theme.units.fontTitleLarge
+            font.weight: Theme.units.weightBold
+            color: Theme.palette.onSurface
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+    }
+
+    FocusScope {
+        id: body
+        objectName: "discoverBody"
+        anchors.fill: parent
+        focus: true
+        Keys.onPressed: (event) => {
+            event.accepted = controller.handleKey(event.key, event.isAutoRepeat);
+        }
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: controller.view === DiscoverController.Loading
+            running: visible
+        }
+        ErrorState {
+            anchors.centerIn: parent
+            width: Math.min(parent.width, Theme.units.contentWidth)
+            visible: controller.view === DiscoverController.Failed
+            message: controller.errorMessage
+            onRetry: controller.reload()
+        }
+        EmptyState {
+            id: empty
+            objectName: "deckEmpty"
+            anchors.centerIn: parent
+            width: Math.min(parent.width, Theme.units.contentWidth + 2 * Theme.units.spacingXxl)
+            visible: controller.view === DiscoverController.Empty
+            iconName: controller.filtersActive ? "filter_alt_off" : "search_off"
+            title: controller.filtersActive ? "Под фильтры никто не подошёл" : "На сегодня всё!"
+            message: controller.filtersActive
+                     ? "Снимите часть фильтров — покажем больше анкет."
+                     : "Вы пересмотрели всех рядом. Загляните позже, расширьте радиус поиска в профиле или начните круг заново."
+            action: ColumnLayout {
+                spacing: Theme.units.spacingS
+                width: Math.min(empty.width - 2 * Theme.units.spacingXxl, 320)
+                BrandButton {
+                    objectName: "emptyMain"
+                    Layout.fillWidth: true
+                    text: controller.filtersActive ? "Сбросить фильтры" : "Обновить ленту"
+                    onClicked: controller.filtersActive ? controller.resetFilters() : controller.reload()
+                }
+                OutlinedButton {
+                    objectName: "emptyPreferences"
+                    Layout.fillWidth: true
+                    text: "Изменить параметры поиска"
+                    onClicked: controller.editPreferences(preferencesSheet.request)
+                }
+                TextButton {
+                    objectName: "emptyReset"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Начать заново"
+                    onClicked: controller.resetSwipes(resetConfirm.request)
+                }
+            }
+        }
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: Theme.units.spacingL
+            anchors.topMargin: Theme.units.spacingS
+            visible: controller.view === DiscoverController.Cards
+            spacing: Theme.units.spacingM
+
+            // The deck bar: the boost pill and the filters, at the right end.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Theme.units.spacingS
+                Item { Layout.fillWidth: true }
+                Rectangle {
+                    objectName: "boostPill"
+                    visible: controller.boosted
+                    implicitWidth: boostRow.implicitWidth + 2 * Theme.units.spacingM
+                    implicitHeight: 36
+                    radius: height / 2
+                    color: Theme.palette.surfaceVariant
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "Буст активен"
+                    Row {
+                        id: boostRow
+                        anchors.centerIn: parent
+                        spacing: Theme.units.spacingXs
+                        Icon { name: "bolt"; size: Theme.units.iconSmall; color: "#FF6B4A"; anchors.verticalCenter: parent.verticalCenter }
+                        Label {
+                            text: "Буст активен"
+                            font.pixelSize: Theme.units.fontLabel
+                            font.weight: Theme.units.weightSemiBold
+                            color: Theme.palette.onSurface
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                }
+                Button {
+                    id: filtersButton
+                    objectName: "filtersButton"
+                    text: "Фильтры"
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: text
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    readonly property color tint: controller.filtersActive ? screen.brandColor : Theme.palette.onSurface
+                    contentItem: Row {
+                        spacing: Theme.units.spacingXs
+                        Icon { name: "tune"; size: Theme.units.iconSmall; color: filtersButton.tint; anchors.verticalCenter: parent.verticalCenter }
+                        Label {
+                            text: filtersButton.text
+                            textFormat: Text.PlainText
+                            color: filtersButton.tint
+                            font.pixelSize: Theme.units.fontLabel
+                            font.weight: controller.filtersActive ? Theme.units.weightBold : Theme.units.weightSemiBold
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    background: Rectangle {
+                        implicitHeight: 36
+                        radius: height / 2
+                        color: controller.filtersActive ? Qt.rgba(0.957, 0.247, 0.431, 0.12) : Theme.palette.surfaceVariant
+                        border.width: filtersButton.visualFocus ? 2 : 0
+                        border.color: Theme.palette.primary
+                        opacity: filtersButton.hovered ? 0.85 : 1
+                    }
+                    onClicked: filtersSheet.ask()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                }
+            }
+
+            // The card, and beside it on a wide window the whole profile of the top card.
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                RowLayout {
+                    anchors.centerIn: parent
+                    width: screen.twoPanes ? Math.min(parent.width, screen.twoPaneMaxWidth) : parent.width
+                    height: parent.height
+                    spacing: 24
+
+                    CardStack {
+                        objectName: "cardStack"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.preferredWidth: 1
+                        controller: controller
+                        showDetails: !screen.twoPanes
+                        onDetailsRequested: detailsSheet.show(controller.topCard)
+                        onReportRequested: controller.report(reportSheet.request)
+                        onBlockRequested: controller.block(blockConfirm.request)
+                    }
+                    Rectangle {
+                        visible: screen.twoPanes
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.preferredWidth: 1
+                        radius: Theme.units.radiusCard
+                        color: Theme.palette.surface
+                        ProfileDetails {
+                            objectName: "deckDetails"
+                            anchors.fill: parent
+                            anchors.topMargin: Theme.units.spacingM
+                            scope: screen.context.scope
+                            card: controller.topCard
+                            inSheet: false
+                        }
+                    }
+                }
+            }
+
+            // The five round actions.
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: Theme.units.spacingL
+                RoundAction {
+                    objectName: "rewindAction"
+                    iconName: "replay"
+                    text: "Вернуть анкету"
+                    diameter: 48
+                    tint: Theme.palette.onSurfaceVariant
+                    enabled: !controller.busy && controller.canRewind
+                    onClicked: controller.rewind()
+                }
+                RoundAction {
+                    objectName: "passAction"
+                    iconName: "close"
+                    text: "Пропустить"
+                    diameter: 56
+                    tint: Theme.palette.error
+                    enabled: !controller.busy
+                    onClicked: controller.swipeTop("pass")
+                }
+                RoundAction {
+                    objectName: "superAction"
+                    iconName: "star"
+                    text: "Суперлайк"
+                    diameter: 52
+                    tint: "#A855F7"
+                    enabled: !controller.busy
+                    onClicked: controller.swipeTop("superlike")
+                }
+                RoundAction {
+                    objectName: "likeAction"
+                    iconName: "favorite"
+                    text: "Лайк"
+                    diameter: 64
+                    tint: screen.brandColor
+                    enabled: !controller.busy
+                    onClicked: controller.swipeTop("like")
+                }
+                RoundAction {
+                    objectName: "boostAction"
+                    iconName: "bolt"
+                    text: "Внимание — 30 минут в топе"
+                    diameter: 48
+                    tint: "#FF6B4A"
+                    enabled: !controller.busy && !controller.boosted
+                    onClicked: controller.attention()
+                }
+            }
+        }
+    }
+
+    // A round button: the icon in its colour inside a thin ring; flat and grey when disabled.
+    component RoundAction: RoundButton {
+        id: action
+        property string iconName
+        property color tint
+        property int diameter: 48
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        implicitWidth: diameter
+        implicitHeight: diameter
+        padding: 0
+        display: AbstractButton.IconOnly
+        focusPolicy: Qt.StrongFocus
+        ToolTip.text: text
+        ToolTip.visible: hovered || visualFocus
+        ToolTip.delay: 400
+        Accessible.name: text
+        HoverHandler { cursorShape: action.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
+        contentItem: Icon {
+            name: action.iconName
+            size: action.diameter * 0.45
+            color: action.enabled ? action.tint : Qt.rgba(Theme.palette.onSurface.r, Theme.palette.onSurface.g, Theme.palette.onSurface.b, 0.38)
+        }
+        background: Rectangle {
+            radius: width / 2
+            color: action.down ? Qt.darker(Theme.palette.surface, 1.06) : Theme.palette.surface
+            border.width: action.visualFocus ? 3 : 1.5
+            border.color: action.visualFocus ? Theme.palette.primary
+                        : action.enabled ? Qt.rgba(action.tint.r, action.tint.g, action.tint.b, 0.4)
+                        : Theme.palette.outlineVariant
+            // Raised while it can be used.
+            Rectangle {
+                z: -1
+                visible: action.enabled
+                anchors.fill: parent
+                anchors.topMargin: 3
+                anchors.bottomMargin: -3
+                radius: width / 2
+                color: Qt.rgba(0, 0, 0, 0.08)
+            }
+        }
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+    }
+
+    // The outlined button of the empty state.
+    component OutlinedButton: Button {
+        id: outlined
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: text
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        contentItem: Label {
+            text: outlined.text
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: Theme.palette.primary
+            font.pixelSize: Theme.units.fontBody
+            font.weight: Theme.units.weightSemiBold
+        }
+        background: Rectangle {
+            implicitHeight: Theme.units.buttonHeight
+            radius: Theme.units.radiusButton
+            color: outlined.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+            border.width: outlined.visualFocus ? 2 : 1
+            border.color: Theme.palette.primary
+        }
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+    }
+}

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+import Velmora.Core
+import Velmora.Widgets
+
+// Whom to show, the age range and the largest distance, on one SearchSettings.
+ColumnLayout {
+    id: root
+
+    required property SearchSettings settings
+
+    spacing: Theme.units.spacingM
+
+    SegmentedSwitch {
+        objectName: "seekingSwitch"
+        Layout.fillWidth: true
+        Accessible.name: "Кого показывать"
+        options: [
+            { value: "female", label: "Женщин" },
+            { value: "male", label: "Мужчин" },
+            { value: "everyone", label: "Всех" },
+        ]
+        value: root.settings.seeking
+        onChosen: (value) => root.settings.seeking = value
+    }
+    Label {
+        objectName: "ageText"
+        Layout.topMargin: Theme.units.spacingS
+        text: root.settings.ageText
+        textFormat: Text.PlainText
+        font.pixelSize: Theme.units.fontBody
+        font.weight: Theme.units.weightSemiBold
+        color: Theme.palette.onSurface
+    }
+    RangeSlider {
+        id: ages
+        objectName: "ageSlider"
+        Layout.fillWidth: true
+        from: 18
+        to: 99
+        stepSize: 1
+        snapMode: RangeSlider.SnapAlways
+        first.value: root.settings.ageStart
+        second.value: root.settings.ageEnd
+        first.onMoved: root.settings.setAgeRange(first.value, second.value)
+        second.onMoved: root.settings.setAgeRange(first.value, second.value)
+        Accessible.name: "Возраст"
+        // The rounded ends under the thumbs.
+        Label {
+            x: ages.leftPadding + ages.first.visualPosition * ages.availableWidth - width / 2
+            y: ages.height - 4
+            text: Math.round(ages.first.value)
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.units.fontCaption
+            color: Theme.palette.onSurfaceVariant
+        }
+        Label {
+            x: ages.leftPadding + ages.second.visualPosition * ages.availableWidth - width / 2
+            y: ages.height - 4
+            text: Math.round(ages.second.value)
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.units.fontCaption
+            color: Theme.palette.onSurfaceVariant
+        }
+    }
+    Label {
+        objectName: "distanceText"
+        Layout.topMargin: Theme.units.spacingL
+        text: root.settings.distanceText
+        textFormat: Text.PlainText
+        font.pixelSize: Theme.units.fontBody
+        font.weight: Theme.units.weightSemiBold
+        color: Theme.palette.onSurface
+    }
+    Slider {
+        id: distance
+        objectName: "distanceSlider"
+        Layout.fillWidth: true
+        Layout.bottomMargin: Theme.units.spacingM
+        from: 1
+        to: 500
+        // 100 steps: the stops are 1 + 4.99 × k km.
+        stepSize: 4.99
+        snapMode: Slider.SnapAlways
+        value: root.settings.distance
+        onMoved: root.settings.distance = value
+        Accessible.name: "Расстояние"
+        Label {
+            x: distance.leftPadding + distance.visualPosition * distance.availableWidth - width / 2
+            y: distance.height - 4
+            text: Math.round(distance.value) + " км"
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.units.fontCaption
+            color: Theme.palette.onSurfaceVariant
+        }
+    }
+}

@@ -1,0 +1,327 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+import Velmora.Core
+import Velmora.Widgets
+
+// One person of the deck: the photo with paging by the card's halves, the photo bars, the
+// chips, the name line, the info line, up to four interests, "Подробнее об анкете" and the
+// "Ещё" menu. Without actions (`interactive` false) it is a plain picture of the card: the
+// next card, the flying card, the own-card preview.
+Item {
+    id: root
+
+    property var card
+    // Which actions the card offers; a card with none is a plain picture.
+    property bool showDetails: false
+    property bool showReport: false
+    property bool showBlock: false
+    readonly property bool interactive: showDetails || showReport || showBlock
+    readonly property alias title: person.title
+
+    readonly property color likedColor: "#F43F6E"
+    readonly property color boostColor: "#FF6B4A"
+    readonly property color onlineColor: "#22C55E"
+    readonly property color verifiedColor: "#7DD3FC"
+    readonly property int barHeight: 3
+
+    signal detailsRequested()
+    signal reportRequested()
+    signal blockRequested()
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: person.title
+
+    SwipeCardModel {
+        id: person
+        card: root.card
+    }
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        radius: Theme.units.radiusCard
+        color: Theme.palette.surfaceVariant
+
+        RemotePhoto {
+            objectName: "cardPhoto"
+            anchors.fill: parent
+            url: person.photoUrl
+            radius: frame.radius
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: frame.radius
+            gradient: Gradient {
+                GradientStop { position: 0.5; color: "transparent" }
+                GradientStop { position: 1.0; color: "#CC000000" }
+            }
+        }
+        // The halves page through the photos; drags pass on to the card area.
+        Row {
+            anchors.fill: parent
+            visible: root.interactive && person.photoCount >= 2
+            TapHandlerZone { objectName: "previousPhoto"; delta: -1 }
+            TapHandlerZone { objectName: "nextPhoto"; delta: 1 }
+        }
+        Row {
+            id: bars
+            objectName: "photoBars"
+            visible: person.photoCount >= 2
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: Theme.units.spacingM
+            spacing: Theme.units.spacingXs
+            Repeater {
+                model: person.photoCount
+                delegate: Rectangle {
+                    required property int index
+                    width: (bars.width - (person.photoCount - 1) * bars.spacing) / person.photoCount
+                    height: root.barHeight
+                    radius: height / 2
+                    color: index === person.photoIndex ? "white" : Qt.rgba(1, 1, 1, 0.38)
+                }
+            }
+        }
+        RowLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: Theme.units.spacingM
+            anchors.topMargin: person.photoCount >= 2 ? Theme.units.spacingM + root.barHeight + Theme.units.spacingS
+                                                     : Theme.units.spacingM
+            spacing: Theme.units.spacingS
+
+            CardChip {
+                visible: person.likedYou
+                iconName: "favorite"
+                text: "Вы понравились"
+                color: root.likedColor
+            }
+            Item { Layout.fillWidth: true }
+            CardChip {
+                visible: person.boosted
+                iconName: "bolt"
+                text: "В центре внимания"
+                color: root.boostColor
+            }
+            RoundButton {
+                id: menuButton
+                objectName: "cardMenuButton"
+                visible: root.showReport || root.showBlock
+                text: "Ещё"
+                display: AbstractButton.IconOnly
+                focusPolicy: Qt.StrongFocus
+                implicitWidth: 36
+                implicitHeight: 36
+                padding: 0
+                ToolTip.text: text
+                ToolTip.visible: hovered || visualFocus
+                Accessible.name: text
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                contentItem: Icon { name: "more_horiz"; size: Theme.units.iconSmall; color: "white" }
+                background: Rectangle {
+                    radius: width / 2
+                    color: Qt.rgba(0, 0, 0, menuButton.hovered ? 0.5 : 0.38)
+                    border.width: menuButton.visualFocus ? 2 : 0
+                    border.color: "white"
+                }
+                onClicked: cardMenu.open()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+
+                Menu {
+                    id: cardMenu
+                    objectName: "cardMenu"
+                    y: menuButton.height
+                    CardMenuItem {
+                        objectName: "cardMenuReport"
+                        visible: root.showReport
+                        text: "Пожаловаться"
+                        iconName: "flag"
+                        onTriggered: root.reportRequested()
+                    }
+                    CardMenuItem {
+                        objectName: "cardMenuBlock"
+                        visible: root.showBlock
+                        text: "Заблокировать"
+                        iconName: "block"
+                        onTriggered: root.blockRequested()
+                    }
+                }
+            }
+        }
+        ColumnLayout {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: Theme.units.spacingL
+            spacing: Theme.units.spacingXs
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: Theme.units.spacingS
+                Label {
+                    objectName: "cardTitle"
+                    Layout.fillWidth: implicitWidth > width
+                    Layout.maximumWidth: parent.width - (verifiedMark.visible ? verifiedMark.width + parent.spacing : 0)
+                                         - (onlineDot.visible ? onlineDot.width + parent.spacing : 0)
+                    text: person.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: "white"
+                    font.pixelSize: Theme.units.fontHeadline - 2
+                    font.weight: Theme.units.weightExtraBold
+                }
+                Icon {
+                    id: verifiedMark
+                    objectName: "verifiedMark"
+                    visible: person.verified
+                    name: "verified"
+                    size: Theme.units.iconSmall + 2
+                    color: root.verifiedColor
+                }
+                Rectangle {
+                    id: onlineDot
+                    objectName: "onlineDot"
+                    visible: person.online
+                    implicitWidth: 10
+                    implicitHeight: 10
+                    radius: 5
+                    color: root.onlineColor
+                }
+                Item { Layout.fillWidth: true }
+            }
+            Label {
+                objectName: "cardInfo"
+                Layout.fillWidth: true
+                text: person.infoLine
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font.pixelSize: Theme.units.fontBody
+            }
+            Flow {
+                objectName: "cardInterests"
+                visible: person.interests.length > 0
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.units.spacingXs
+                spacing: Theme.units.spacingXs
+                Repeater {
+                    model: person.interests
+                    delegate: Rectangle {
+                        required property string modelData
+                        width: Math.min(pillText.implicitWidth + 2 * Theme.units.spacingM, parent.width)
+                        height: pillText.implicitHeight + Theme.units.spacingXs * 2
+                        radius: height / 2
+                        color: Qt.rgba(1, 1, 1, 0.18)
+                        border.width: 1
+                        border.color: Qt.rgba(1, 1, 1, 0.24)
+                        Label {
+                            id: pillText
+                            anchors.centerIn: parent
+                            width: Math.min(implicitWidth, parent.width - 2 * Theme.units.spacingM)
+                            text: parent.modelData
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: "white"
+                            font.pixelSize: Theme.units.fontCaption + 1
+                            font.weight: Theme.units.weightSemiBold
+                        }
+                    }
+                }
+            }
+            Button {
+                id: detailsButton
+                objectName: "cardDetails"
+                visible: root.showDetails
+                Layout.topMargin: Theme.units.spacingXs
+                text: "Подробнее об анкете"
+                flat: true
+                focusPolicy: Qt.StrongFocus
+                leftPadding: 0
+                Accessible.name: text
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                contentItem: Row {
+                    spacing: Theme.units.spacingXs
+                    Icon { name: "info_outline"; size: Theme.units.iconSmall; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                    Label {
+                        text: detailsButton.text
+                        textFormat: Text.PlainText
+                        color: "white"
+                        font.pixelSize: Theme.units.fontBody
+                        font.weight: Theme.units.weightSemiBold
+                        font.underline: detailsButton.hovered || detailsButton.visualFocus
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                background: Item {}
+                onClicked: root.detailsRequested()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
+    }
+
+    component CardMenuItem: MenuItem {
+        id: item
+        property string iconName
+        height: visible ? implicitHeight : 0
+        Accessible.name: text
+        contentItem: Row {
+            spacing: Theme.units.spacingS
+            Icon { name: item.iconName; size: Theme.units.iconSmall; color: Theme.palette.onSurface; anchors.verticalCenter: parent.verticalCenter }
+            Label {
+                text: item.text
+                textFormat: Text.PlainText
+                color: Theme.palette.onSurface
+                font.pixelSize: Theme.units.fontBody
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    // A badge on the photo: white icon and text on a colour.
+    component CardChip: Rectangle {
+        id: chip
+        property string iconName
+        property string text
+        implicitWidth: chipRow.implicitWidth + 2 * Theme.units.spacingS + 2
+        implicitHeight: chipRow.implicitHeight + 2 * Theme.units.spacingXs
+        radius: height / 2
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Row {
+            id: chipRow
+            anchors.centerIn: parent
+            spacing: Theme.units.spacingXxs
+            Icon { name: chip.iconName; size: Theme.units.fontBody; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            Label {
+                text: chip.text
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: Theme.units.fontCaption + 1
+                font.weight: Theme.units.weightSemiBold
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    // One half of the photo: a tap pages, a drag is left to the card area.
+    component TapHandlerZone: Item {
+        id: zone
+        property int delta
+        width: parent.width / 2
+        height: parent.height
+        TapHandler {
+            gesturePolicy: TapHandler.DragThreshold
+            onTapped: person.flip(zone.delta)
+        }
+    }
+}

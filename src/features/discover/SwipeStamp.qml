@@ -1,0 +1,83 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Velmora
+import Velmora.Widgets
+
+// The tilted stamp that grows on the card as it is dragged: its strength `progress`, its
+// resting angle `angle` (radians). `look` is the controller's reading of both.
+Item {
+    id: root
+
+    property string text
+    property string iconName
+    property color color
+    property var look: ({ visible: false, opacity: 0, rotation: 0, scale: 1 })
+
+    implicitWidth: body.implicitWidth
+    implicitHeight: body.implicitHeight
+    visible: look.visible
+    opacity: look.opacity
+    rotation: look.rotation
+    scale: look.scale
+    Accessible.ignored: true
+
+    // The glow: the colour spreading around the box.
+    Repeater {
+        model: 3
+        delegate: Rectangle {
+            required property int index
+            anchors.centerIn: body
+            width: body.width + (index + 1) * 8 * root.look.opacity
+            height: body.height + (index + 1) * 8 * root.look.opacity
+            radius: 14 + (index + 1) * 4
+            color: root.color
+            opacity: 0.45 * root.look.opacity / (index + 2)
+        }
+    }
+    Rectangle {
+        id: body
+        implicitWidth: row.implicitWidth + 28
+        implicitHeight: row.implicitHeight + 14
+        radius: 14
+        border.width: 3.5
+        border.color: root.color
+        color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.16 + 0.24 * root.look.opacity)
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8
+            Icon {
+                name: root.iconName
+                size: 26
+                color: "white"
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Item {
+                implicitWidth: label.implicitWidth
+                implicitHeight: label.implicitHeight
+                anchors.verticalCenter: parent.verticalCenter
+                // A soft dark shadow under the white letters.
+                Label {
+                    x: 1
+                    y: 2
+                    text: label.text
+                    textFormat: Text.PlainText
+                    font: label.font
+                    color: Qt.rgba(0, 0, 0, 0.3)
+                }
+                Label {
+                    id: label
+                    text: root.text
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 26
+                    font.weight: Font.Black
+                    font.letterSpacing: 2
+                }
+            }
+        }
+    }
+}

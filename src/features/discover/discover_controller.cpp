@@ -1,0 +1,457 @@
+#include "discover_controller.h"
+
+#include "core/api_exception.h"
+#include "core/json_body.h"
+#include "models/people_texts.h"
+#include "providers/async_value.h"
+#include "providers/deck_actions.h"
+#include "providers/deck_filters_notifier.h"
+#include "swipe_math.h"
+#include "widgets/modal_request.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+
+#include <chrono>
+#include <numbers>
+
+namespace {
+std::optional<SwipeAction> actionNamed(const QString &name)
+{
+    if (name == QLatin1String("like"))
+        return SwipeAction::Like;
+    if (name == QLatin1String("pass"))
+        return SwipeAction::Pass;
+    if (name == QLatin1String("superlike"))
+        return SwipeAction::SuperLike;
+    return std::nullopt;
+}
+
+constexpr double degrees(double radians)
+{
+    return radians * 180.0 / std::numbers::pi;
+}
+} // namespace
+
+void DiscoverController::setActions(DeckActions *actions)
+{
+    if (m_actions == actions)
+        return;
+    if (m_actions) {
+        disconnect(m_actions->state(), nullptr, this, nullptr);
+        disconnect(m_actions->filters(), nullptr, this, nullptr);
+    }
+    m_actions = actions;
+    if (m_actions) {
+        connect(m_actions->state(), &AsyncHolder::changed, this, &DiscoverController::deckChanged);
+        connect(m_actions->filters(), &DeckFiltersNotifier::changed, this,
+                &DiscoverController::filtersChanged);
+    }
+    emit actionsChanged();
+    emit deckChanged();
+    emit filtersChanged();
+}
+
+const Deck *DiscoverController::deck() const
+{
+    return m_actions ? m_actions->deck() : nullptr;
+}
+
+QList<UserCard> DiscoverController::visibleCards() const
+{
+    const Deck *current = deck();
+    if (!current)
+        return {};
+    QList<UserCard> cards = current->cards;
+    if (m_flying)
+        cards.removeIf([this](const UserCard &card) { return card.id == m_flying->id; });
+    return cards;
+}
+
+DiscoverController::View DiscoverController::view() const
+{
+    if (!m_actions)
+        return View::Loading;
+    if (deck())
+        return visibleCards().isEmpty() ? View::Empty : View::Cards;
+    return m_actions->state()->hasError() ? View::Failed : View::Loading;
+}
+
+QString DiscoverController::errorMessage() const
+{
+    return m_actions ? m_actions->state()->errorMessage() : QString();
+}
+
+QVariant DiscoverController::topCard() const
+{
+    const QList<UserCard> cards = visibleCards();
+    return cards.isEmpty() ? QVariant() : QVariant::fromValue(cards.first());
+}
+
+QVariant DiscoverController::underCard() const
+{
+    const QList<UserCard> cards = visibleCards();
+    return cards.size() < 2 ? QVariant() : QVariant::fromValue(cards.at(1));
+}
+
+double DiscoverController::topId() const
+{
+    const QList<UserCard> cards = visibleCards();
+    return cards.isEmpty() ? 0 : double(cards.first().id);
+}
+
+QString DiscoverController::topName() const
+{
+    const QList<UserCard> cards = visibleCards();
+    return cards.isEmpty() ? QString() : PeopleTexts::nameAndAge(cards.first());
+}
+
+QString DiscoverController::blockQuestion() const
+{
+    const QList<UserCard> cards = visibleCards();
+    return cards.isEmpty() ? QString() : PeopleTexts::blockQuestion(cards.first().name);
+}
+
+bool DiscoverController::canRewind() const
+{
+    const Deck *current = deck();
+    return current && current->canRewind;
+}
+
+bool DiscoverController::boosted() const
+{
+    const Deck *current = deck();
+    return current && current->isBoosted;
+}
+
+bool DiscoverController::filtersActive() const
+{
+    return m_actions && m_actions->filters()->isActive();
+}
+
+double DiscoverController::progressX() const
+{
+    return swipe::progress(m_drag).x;
+}
+
+double DiscoverController::progressU() const
+{
+    return swipe::progress(m_drag).u;
+}
+
+double DiscoverController::nextProgress() const
+{
+    return swipe::progress(m_drag).n;
+}
+
+double DiscoverController::tilt() const
+{
+    return degrees(swipe::tilt(progressX()));
+}
+
+DiscoverController::Edge DiscoverController::glowEdge() const
+{
+    const swipe::Progress p = swipe::progress(m_drag);
+    return Edge(int(swipe::glow(p.x, p.u).edge));
+}
+
+double DiscoverController::glowStrength() const
+{
+    const swipe::Progress p = swipe::progress(m_drag);
+    const double strength = swipe::glow(p.x, p.u).strength;
+    return strength > swipe::visibleFrom ? strength : 0;
+}
+
+QVariant DiscoverController::flyingCard() const
+{
+    return m_flying ? QVariant::fromValue(*m_flying) : QVariant();
+}
+
+double DiscoverController::flyTilt() const
+{
+    return degrees(swipe::tilt(swipe::progress(flyPosition()).x));
+}
+
+QVariantMap DiscoverController::stamp(double p, double angle) const
+{
+    const swipe::Stamp s = swipe::stamp(p, angle);
+    return {{QStringLiteral("visible"), s.visible},
+            {QStringLiteral("opacity"), s.opacity},
+            {QStringLiteral("rotation"), degrees(s.rotation)},
+            {QStringLiteral("scale"), s.scale}};
+}
+
+void DiscoverController::setDrag(QPointF drag, bool snappingBack)
+{
+    if (drag == m_drag && snappingBack == m_snappingBack)
+        return;
+    m_drag = drag;
+    m_snappingBack = snappingBack;
+    emit dragChanged();
+}
+
+void DiscoverController::dragBy(double dx, double dy)
+{
+    if (m_busy || (dx == 0 && dy == 0) || visibleCards().isEmpty())
+        return;
+    setDrag(m_drag + QPointF(dx, dy));
+}
+
+void DiscoverController::release()
+{
+    if (m_busy)
+        return;
+    const QList<UserCard> cards = visibleCards();
+    const std::optional<SwipeAction> action = swipe::decide(m_drag);
+    if (action && !cards.isEmpty())
+        swipe(cards.first(), *action);
+    else
+        setDrag({}, !m_flying);
+}
+
+void DiscoverController::swipeTop(const QString &action)
+{
+    const std::optional<SwipeAction> chosen = actionNamed(action);
+    const QList<UserCard> cards = visibleCards();
+    if (chosen && !cards.isEmpty())
+        swipe(cards.first(), *chosen);
+}
+
+bool DiscoverController::handleKey(int key, bool autoRepeat)
+{
+    std::optional<SwipeAction> action;
+    switch (key) {
+    case Qt::Key_Left:
+        action = SwipeAction::Pass;
+        break;
+    case Qt::Key_Right:
+        action = SwipeAction::Like;
+        break;
+    case Qt::Key_Up:
+        action = SwipeAction::SuperLike;
+        break;
+    default:
+        return false;
+    }
+    // A held key swipes once; while a swipe runs the keys do nothing.
+    if (autoRepeat || m_busy)
+        return true;
+    const QList<UserCard> cards = visibleCards();
+    if (!cards.isEmpty())
+        swipe(cards.first(), *action);
+    return true;
+}
+
+void DiscoverController::swipe(const UserCard &card, SwipeAction action)
+{
+    if (m_busy || !m_actions)
+        return;
+    // One change: the card leaves the deck's view and flies from where it was let go; the
+    // target follows once this frame is on screen.
+    m_busy = true;
+    m_flying = card;
+    m_flyStart = m_drag;
+    m_flyTarget.reset();
+    m_pendingTarget = swipe::flyTarget(action);
+    m_drag = {};
+    m_snappingBack = false;
+    emit swipeChanged();
+    emit dragChanged();
+    emit deckChanged();
+    send(card, action);
+}
+
+void DiscoverController::frameDrawn()
+{
+    if (!m_pendingTarget)
+        return;
+    m_flyTarget = m_pendingTarget;
+    m_pendingTarget.reset();
+    emit swipeChanged();
+}
+
+QCoro::Task<> DiscoverController::send(UserCard card, SwipeAction action)
+{
+    QPointer<DiscoverController> self(this);
+    QPointer<DeckActions> actions = m_actions;
+    try {
+        const SwipeResult result = co_await actions->swipe(card.id, action);
+        if (self && result.matchup && result.matchedUser) {
+            emit self->matched(QVariant::fromValue(*result.matchedUser),
+                               double(result.matchup->id));
+            // The swipe ends once the dialog is closed.
+            QPointer<ModalRequest> dialog = self ? self->m_matchDialog : nullptr;
+            if (dialog && dialog->isPending())
+                co_await qCoro(dialog.data(), &ModalRequest::closedWith);
+        }
+    } catch (const ApiException &e) {
+        if (self)
+            emit self->toast(e.message(), true);
+    } catch (...) {
+        // An answer that could not be read: said plainly, and the card comes back.
+        if (self)
+            emit self->toast(displayText(std::current_exception()), true);
+    }
+    co_await QCoro::sleepFor(std::chrono::milliseconds(swipe::flyMs));
+    if (!self)
+        co_return;
+    self->m_busy = false;
+    self->m_flying.reset();
+    self->m_flyTarget.reset();
+    self->m_pendingTarget.reset();
+    self->m_drag = {};
+    self->m_snappingBack = false;
+    emit self->swipeChanged();
+    emit self->dragChanged();
+    emit self->deckChanged();
+}
+
+void DiscoverController::reload()
+{
+    if (m_actions)
+        m_actions->reload();
+}
+
+void DiscoverController::resetFilters()
+{
+    if (m_actions)
+        m_actions->filters()->reset();
+}
+
+void DiscoverController::rewind()
+{
+    if (!m_actions)
+        return;
+    [](QPointer<DiscoverController> self, QPointer<DeckActions> actions) -> QCoro::Task<> {
+        try {
+            co_await actions->rewind();
+        } catch (const ApiException &e) {
+            if (self)
+                emit self->toast(e.message(), true);
+        }
+    }(this, m_actions);
+}
+
+void DiscoverController::resetSwipes(ModalRequest *confirm)
+{
+    if (!confirm || !m_actions)
+        return;
+    [](QPointer<DiscoverController> self, QPointer<ModalRequest> confirm,
+       QPointer<DeckActions> actions) -> QCoro::Task<> {
+        const std::optional<bool> yes = co_await confirm->askFor<bool>();
+        if (!self || !actions || !yes.value_or(false))
+            co_return;
+        try {
+            const QString text = co_await actions->resetSwipes();
+            if (self)
+                emit self->toast(text, false);
+        } catch (const ApiException &e) {
+            if (self)
+                emit self->toast(e.message(), true);
+        }
+    }(this, confirm, m_actions);
+}
+
+void DiscoverController::attention()
+{
+    if (!m_actions)
+        return;
+    [](QPointer<DiscoverController> self, QPointer<DeckActions> actions) -> QCoro::Task<> {
+        try {
+            co_await actions->attention();
+            if (self)
+                emit self->toast(QStringLiteral("Вы в центре внимания на 30 минут."), false);
+        } catch (const ApiException &e) {
+            if (self)
+                emit self->toast(e.message(), true);
+        }
+    }(this, m_actions);
+}
+
+void DiscoverController::block(ModalRequest *confirm)
+{
+    const QList<UserCard> cards = visibleCards();
+    if (!confirm || !m_actions || cards.isEmpty())
+        return;
+    [](QPointer<DiscoverController> self, QPointer<ModalRequest> confirm,
+       QPointer<DeckActions> actions, qint64 userId) -> QCoro::Task<> {
+        const std::optional<bool> yes = co_await confirm->askFor<bool>();
+        if (!self || !actions || !yes.value_or(false))
+            co_return;
+        try {
+            co_await actions->block(userId);
+            if (self)
+                emit self->toast(QStringLiteral("Пользователь заблокирован."), false);
+        } catch (const ApiException &e) {
+            if (self)
+                emit self->toast(e.message(), true);
+        }
+    }(this, confirm, m_actions, cards.first().id);
+}
+
+void DiscoverController::report(ModalRequest *reportSheet)
+{
+    const QList<UserCard> cards = visibleCards();
+    if (!reportSheet || !m_actions || cards.isEmpty())
+        return;
+    [](QPointer<DiscoverController> self, QPointer<ModalRequest> sheet,
+       QPointer<DeckActions> actions, qint64 userId) -> QCoro::Task<> {
+        const std::optional<QVariantMap> answer = co_await sheet->askFor<QVariantMap>();
+        if (!self || !actions || !answer)
+            co_return;
+        const QString reason = answer->value(QStringLiteral("reason")).toString();
+        if (reason.isEmpty())
+            co_return;
+        std::optional<QString> description;
+        if (answer->contains(QStringLiteral("description")))
+            description = answer->value(QStringLiteral("description")).toString();
+        try {
+            co_await actions->report(description, reason, userId);
+            if (self)
+                emit self->toast(QStringLiteral("Жалоба отправлена. Мы разберёмся."), false);
+        } catch (const ApiException &e) {
+            if (self)
+                emit self->toast(e.message(), true);
+        }
+    }(this, reportSheet, m_actions, cards.first().id);
+}
+
+void DiscoverController::editPreferences(ModalRequest *sheet)
+{
+    if (!sheet || !m_actions || !m_actions->me())
+        return;
+    [](QPointer<DiscoverController> self, QPointer<ModalRequest> sheet,
+       QPointer<DeckActions> actions) -> QCoro::Task<> {
+        const std::optional<QVariantMap> answer = co_await sheet->askFor<QVariantMap>();
+        if (!self || !actions || !answer)
+            co_return;
+        JsonBody changes;
+        for (const char *key :
+             {"seeking", "min_age_preference", "max_age_preference", "max_distance_preference"}) {
+            const QString name = QString::fromLatin1(key);
+            if (answer->contains(name))
+                changes.insert(name, QJsonValue::fromVariant(answer->value(name)));
+        }
+        try {
+            co_await actions->updateSearch(std::move(changes));
+        } catch (const ApiException &e) {
+            if (self)
+                emit self->toast(e.message(), true);
+        }
+    }(this, sheet, m_actions);
+}
+
+void DiscoverController::showHintOnce(ModalRequest *hint)
+{
+    if (!hint || !m_actions)
+        return;
+    [](QPointer<DiscoverController> self, QPointer<ModalRequest> hint,
+       QPointer<DeckActions> actions) -> QCoro::Task<> {
+        if (co_await actions->hintSeen() || !self || !hint)
+            co_return;
+        co_await hint->ask();
+        // However it was closed; a program that ends meanwhile shows it again next time.
+        if (actions)
+            co_await actions->markHintSeen();
+    }(this, hint, m_actions);
+}

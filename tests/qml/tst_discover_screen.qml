@@ -1,0 +1,285 @@
+import QtQuick
+import QtTest
+import Velmora
+import Velmora.Widgets
+
+// The deck as a user meets it: one swipe at a time by drag, buttons and keys, the card that
+// comes back after a failure, the match dialog, the two panes, the hint shown once, and the
+// filters sheet saving only what changed.
+Item {
+    id: root
+    width: 1000
+    height: 900
+
+    Component {
+        id: routePage
+        RoutePage { anchors.fill: parent }
+    }
+    SignalSpy {
+        id: toasts
+        target: Toasts
+        signalName: "requested"
+    }
+
+    TestCase {
+        name: "DiscoverScreen"
+        when: windowShown
+
+        property var page: null
+        property var screen: null
+        property var controller: null
+
+        function card(id) {
+            return '{"id":' + id + ',"name":"Человек ' + id + '","age":' + (20 + id)
+                + ',"city":"Москва","photos":[]}';
+        }
+        function serveDeck(count, meta) {
+            const cards = [];
+            for (let i = 1; i <= count; ++i)
+                cards.push(card(i));
+            testSupport.serve("GET", "/discover", 200, '{"data":[' + cards.join(",") + '],"meta":'
+                              + (meta || '{"can_rewind":false,"attention":{"is_boosted":false}}')
+                              + '}');
+        }
+        function open(count, meta) {
+            serveDeck(count, meta);
+            testSupport.scope.deck.reload();
+            page = createTemporaryObject(routePage, root,
+                                         { scope: testSupport.scope, path: "/discover" });
+            tryVerify(() => page.status === Loader.Ready, 5000);
+            screen = page.item;
+            controller = findChild(screen, "discoverController");
+            tryVerify(() => controller.view !== DiscoverController.Loading, 5000);
+        }
+        function swipeServed(body) {
+            testSupport.serve("POST", "/swipes", 200, body || '{"matchup":null,"matched_user":null}');
+        }
+
+        function initTestCase() {
+            testSupport.serve("GET", "/matchups", 200, '{"data":[]}');
+            testSupport.serveLikes(0, 0);
+            testSupport.signIn();
+            tryCompare(testSupport.scope.session, "status", 2, 5000);
+        }
+        function init() {
+            toasts.clear();
+            testSupport.setSwipeHintSeen(true);
+            root.width = 1000;
+        }
+        function cleanup() {
+            if (controller)
+                tryCompare(controller, "busy", false, 3000);
+            for (const name of ["matchDialog", "filtersSheet", "hintSheet", "detailsSheet"]) {
+                const popup = screen ? findChild(screen, name) : null;
+                if (popup && popup.visible) {
+                    popup.close();
+                    tryCompare(popup, "visible", false);
+                }
+            }
+        }
+
+        function test_aSwipeFliesTheCardAndShowsTheNext() {
+            open(5); // enough left that the deck is not fetched again
+            compare(controller.topId, 1);
+            swipeServed();
+            controller.swipeTop("like");
+            // At once: busy, the card flying from rest, the next card on top.
+            verify(controller.busy);
+            verify(controller.flying);
+            compare(controller.flyingId, 1);
+            compare(controller.topId, 2);
+            compare(controller.flyPosition, Qt.point(0, 0));
+            // One frame later it is sent off.
+            tryVerify(() => controller.flyTargetSet, 2000);
+            compare(controller.flyPosition, Qt.point(700, -120));
+            tryCompare(controller, "busy", false, 3000);
+            verify(!controller.flying);
+            compare(controller.topId, 2);
+            compare(testSupport.lastBody("POST", "/swipes"), '{"target_user_id":1,"action":"like"}');
+            verify(controller.canRewind);
+        }
+
+        function test_oneSwipeAtATime() {
+            open(3);
+            swipeServed();
+            const before = testSupport.requestCount("POST", "/swipes");
+            findChild(screen, "discoverBody").forceActiveFocus();
+            keyClick(Qt.Key_Right);
+            keyClick(Qt.Key_Left);
+            controller.swipeTop("superlike");
+            verify(!findChild(screen, "likeAction").enabled);
+            tryCompare(controller, "busy", false, 3000);
+            compare(testSupport.requestCount("POST", "/swipes"), before + 1);
+            // A held key repeats: only the first press counts.
+            verify(controller.handleKey(Qt.Key_Right, true));
+            verify(!controller.busy);
+            // Other keys go on to other handlers.
+            verify(!controller.handleKey(Qt.Key_Space, false));
+        }
+
+        function test_arrowKeys_data() {
+            return [
+                { tag: "left", key: Qt.Key_Left, action: "pass" },
+                { tag: "right", key: Qt.Key_Right, action: "like" },
+                { tag: "up", key: Qt.Key_Up, action: "superlike" },
+            ];
+        }
+        function test_arrowKeys(data) {
+            open(3);
+            swipeServed();
+            // The screen takes the keys as soon as it shows.
+            keyClick(data.key);
+            tryVerify(() => testSupport.lastBody("POST", "/swipes")
+                      === '{"target_user_id":1,"action":"' + data.action + '"}', 3000);
+        }
+
+        function test_failedSwipeBringsTheCardBack() {
+            open(2);
+            testSupport.serve("POST", "/swipes", 500, '{"message":"Сервер недоступен"}');
+            controller.swipeTop("pass");
+            compare(controller.topId, 2);
+            tryCompare(toasts, "count", 1, 3000);
+            compare(toasts.signalArguments[0][0], "Сервер недоступен");
+            tryCompare(controller, "busy", false, 3000);
+            compare(controller.topId, 1);
+        }
+
+        function test_lastCardLeavesTheEmptyViewAtOnce() {
+            open(1);
+            verify(!controller.hasUnder);
+            swipeServed();
+            controller.swipeTop("pass");
+            compare(controller.view, DiscoverController.Empty);
+            const empty = findChild(screen, "deckEmpty");
+            verify(empty.visible);
+            compare(empty.title, "На сегодня всё!");
+        }
+
+        function test_dragReleasedShortSnapsBack() {
+            open(2);
+            const top = findChild(screen, "topCard");
+            const before = testSupport.requestCount("POST", "/swipes");
+            // Pointer positions in the window's coordinates: the card moves under them.
+            const c = top.mapToItem(root, top.width / 2, top.height / 2);
+            mousePress(root, c.x, c.y);
+            for (let i = 1; i <= 6; ++i)
+                mouseMove(root, c.x + i * 15, c.y);
+            // The card stays under the pointer: it has moved as far as the pointer.
+            compare(controller.drag.x, 90);
+            compare(top.x, 90);
+            mouseRelease(root, c.x + 90, c.y);
+            compare(controller.drag, Qt.point(0, 0));
+            verify(controller.snappingBack);
+            wait(350);
+            compare(top.x, 0);
+            compare(testSupport.requestCount("POST", "/swipes"), before);
+        }
+
+        function test_dragFarSwipes() {
+            open(2);
+            swipeServed();
+            const top = findChild(screen, "topCard");
+            const c = top.mapToItem(root, top.width / 2, top.height / 2);
+            mousePress(root, c.x, c.y);
+            for (let i = 1; i <= 10; ++i)
+                mouseMove(root, c.x - i * 20, c.y);
+            // The card follows the pointer, tilted and stamped.
+            verify(controller.drag.x < -110);
+            verify(top.x < -110);
+            verify(top.rotation < 0);
+            verify(findChild(screen, "passStamp").visible);
+            mouseRelease(root, c.x - 200, c.y);
+            tryVerify(() => testSupport.lastBody("POST", "/swipes")
+                      === '{"target_user_id":1,"action":"pass"}', 3000);
+        }
+
+        function test_matchOpensTheDialogAndTheSwipeWaitsForIt() {
+            open(2);
+            swipeServed('{"matchup":{"id":77},"matched_user":' + card(1) + '}');
+            controller.swipeTop("like");
+            const dialog = findChild(screen, "matchDialog");
+            tryCompare(dialog, "opened", true, 3000);
+            wait(400);
+            verify(controller.busy);
+            dialog.close();
+            tryCompare(controller, "busy", false, 3000);
+        }
+
+        function test_panes_data() {
+            return [
+                { tag: "899", width: 899, two: false },
+                { tag: "900", width: 900, two: true },
+            ];
+        }
+        function test_panes(data) {
+            root.width = data.width;
+            open(2);
+            const details = findChild(screen, "deckDetails");
+            compare(details.visible, data.two);
+            compare(findChild(findChild(screen, "topCard"), "cardDetails").visible, !data.two);
+        }
+
+        function test_rewindAndBoostFollowTheDeck() {
+            open(2, '{"can_rewind":true,"attention":{"is_boosted":true}}');
+            verify(findChild(screen, "rewindAction").enabled);
+            verify(!findChild(screen, "boostAction").enabled);
+            verify(findChild(screen, "boostPill").visible);
+        }
+
+        function test_hintShowsOnceHoweverClosed() {
+            testSupport.setSwipeHintSeen(false);
+            open(2);
+            const hint = findChild(screen, "hintSheet");
+            tryCompare(hint, "opened", true, 3000);
+            keyClick(Qt.Key_Escape);
+            tryCompare(hint, "visible", false);
+            tryVerify(() => testSupport.swipeHintSeen(), 3000);
+            open(2);
+            wait(300);
+            verify(!findChild(screen, "hintSheet").visible);
+        }
+
+        function openFilters() {
+            mouseClick(findChild(screen, "filtersButton"));
+            const sheet = findChild(screen, "filtersSheet");
+            tryCompare(sheet, "opened", true, 3000);
+            return sheet;
+        }
+
+        function test_filtersApplySendsOnlyChanges() {
+            open(2);
+            const patches = testSupport.requestCount("PATCH", "/profile");
+            let sheet = openFilters();
+            compare(findChild(sheet.contentItem, "ageText").text, "Возраст: 25–35");
+            mouseClick(findChild(sheet.contentItem, "filtersApply"));
+            tryCompare(sheet, "visible", false);
+            compare(testSupport.requestCount("PATCH", "/profile"), patches);
+
+            // The distance slider's second stop is 6 km; a refusal keeps the sheet open.
+            sheet = openFilters();
+            const distance = findChild(sheet.contentItem, "distanceSlider");
+            distance.value = 5.99;
+            distance.moved();
+            compare(findChild(sheet.contentItem, "distanceText").text, "Расстояние: до 6 км");
+            testSupport.serve("PATCH", "/profile", 422, '{"message":"Не сохранено"}');
+            mouseClick(findChild(sheet.contentItem, "filtersApply"));
+            tryCompare(toasts, "count", 1, 3000);
+            verify(sheet.opened);
+            verify(findChild(sheet.contentItem, "filtersApply").enabled);
+            compare(testSupport.lastBody("PATCH", "/profile"),
+                    '{"seeking":"male","min_age_preference":25,"max_age_preference":35,'
+                    + '"max_distance_preference":6}');
+        }
+
+        function test_quickFilterRefetchesAtOnceAndResetClears() {
+            open(2);
+            const sheet = openFilters();
+            mouseClick(findChild(sheet.contentItem, "onlineSwitchControl"));
+            verify(testSupport.scope.deck.filters.online);
+            tryVerify(() => testSupport.lastQuery("GET", "/discover") === "online=true", 3000);
+            mouseClick(findChild(sheet.contentItem, "filtersReset"));
+            tryCompare(sheet, "visible", false);
+            verify(!testSupport.scope.deck.filters.active);
+        }
+    }
+}
