@@ -10,7 +10,6 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +22,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -158,12 +158,11 @@ int main(int argc, char **argv)
     engine.addImportPath(QStringLiteral("qrc:/"));
     installImageCache(engine);
     QQmlComponent component(&engine);
-    component.setData(
-        "import QtQuick\nimport Velmora\n"
-        "Window { id: w; width: 1280; height: 800; visible: true\n"
-        "  required property AppScope scope\n"
-        "  RoutePage { anchors.fill: parent; scope: w.scope; path: \"/likes\" } }",
-        QUrl(QStringLiteral("qrc:/bench/LikesScroll.qml")));
+    component.setData("import QtQuick\nimport Velmora\n"
+                      "Window { id: w; width: 1280; height: 800; visible: true\n"
+                      "  required property AppScope scope\n"
+                      "  RoutePage { anchors.fill: parent; scope: w.scope; path: \"/likes\" } }",
+                      QUrl(QStringLiteral("qrc:/bench/LikesScroll.qml")));
     std::unique_ptr<QObject> root(
         component.createWithInitialProperties({{"scope", QVariant::fromValue(&scope)}}));
     if (!root) {

@@ -274,7 +274,8 @@ Item {
         function test_quickFilterRefetchesAtOnceAndResetClears() {
             open(2);
             const sheet = openFilters();
-            mouseClick(findChild(sheet.contentItem, "onlineSwitchControl"));
+            const online = findChild(sheet.contentItem, "onlineSwitchControl");
+            mouseClick(online);
             verify(testSupport.scope.deck.filters.online);
             tryVerify(() => testSupport.lastQuery("GET", "/discover") === "online=true", 3000);
             mouseClick(findChild(sheet.contentItem, "filtersReset"));

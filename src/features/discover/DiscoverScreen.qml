@@ -176,10 +176,16 @@ Page {
             }
         }
 
+        // The deck bar, the cards and the actions share one column, at most 1060 px wide
+        // with two panes.
         ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: Theme.units.spacingL
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
             anchors.topMargin: Theme.units.spacingS
+            anchors.bottomMargin: Theme.units.spacingL
+            width: screen.twoPanes ? Math.min(parent.width, screen.twoPaneMaxWidth) - 2 * Theme.units.spacingL
+                                   : parent.width - 2 * Theme.units.spacingL
             visible: controller.view === DiscoverController.Cards
             spacing: Theme.units.spacingM
 
@@ -251,9 +257,7 @@ Page {
                 Layout.fillHeight: true
 
                 RowLayout {
-                    anchors.centerIn: parent
-                    width: screen.twoPanes ? Math.min(parent.width, screen.twoPaneMaxWidth) : parent.width
-                    height: parent.height
+                    anchors.fill: parent
                     spacing: 24
 
                     CardStack {

@@ -159,12 +159,34 @@ ModalSheet {
             TapHandler { onTapped: row.toggled() }
         }
         Switch {
+            id: toggle
             objectName: row.objectName + "Control"
-            text: row.text
-            display: AbstractButton.IconOnly
             checked: row.checked
             focusPolicy: Qt.StrongFocus
+            padding: 0
+            implicitWidth: 44
+            implicitHeight: 26
             Accessible.name: row.text
+            contentItem: Item {}
+            indicator: Rectangle {
+                implicitWidth: 44
+                implicitHeight: 26
+                radius: height / 2
+                color: toggle.checked ? Theme.palette.primary : Theme.palette.surfaceVariant
+                border.width: toggle.visualFocus ? 2 : 1
+                border.color: toggle.visualFocus ? Theme.palette.onSurface
+                            : toggle.checked ? Theme.palette.primary : Theme.palette.outline
+                Rectangle {
+                    x: toggle.checked ? parent.width - width - 4 : 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: toggle.checked ? Theme.palette.onPrimary : Theme.palette.outline
+                    Behavior on x { NumberAnimation { duration: Theme.units.durationFast } }
+                }
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
             onToggled: {
                 // The notifier holds the state; the switch shows it.
                 checked = Qt.binding(() => row.checked);

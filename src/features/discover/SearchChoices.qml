@@ -47,6 +47,28 @@ ColumnLayout {
         first.onMoved: root.settings.setAgeRange(first.value, second.value)
         second.onMoved: root.settings.setAgeRange(first.value, second.value)
         Accessible.name: "Возраст"
+        background: Track {
+            x: ages.leftPadding
+            y: ages.topPadding + ages.availableHeight / 2 - height / 2
+            width: ages.availableWidth
+            Rectangle {
+                x: ages.first.visualPosition * parent.width
+                width: (ages.second.visualPosition - ages.first.visualPosition) * parent.width
+                height: parent.height
+                radius: 2
+                color: Theme.palette.primary
+            }
+        }
+        first.handle: Knob {
+            x: ages.leftPadding + ages.first.visualPosition * ages.availableWidth - width / 2
+            y: ages.topPadding + ages.availableHeight / 2 - height / 2
+            focused: ages.first.pressed || ages.visualFocus
+        }
+        second.handle: Knob {
+            x: ages.leftPadding + ages.second.visualPosition * ages.availableWidth - width / 2
+            y: ages.topPadding + ages.availableHeight / 2 - height / 2
+            focused: ages.second.pressed || ages.visualFocus
+        }
         // The rounded ends under the thumbs.
         Label {
             x: ages.leftPadding + ages.first.visualPosition * ages.availableWidth - width / 2
@@ -87,6 +109,22 @@ ColumnLayout {
         value: root.settings.distance
         onMoved: root.settings.distance = value
         Accessible.name: "Расстояние"
+        background: Track {
+            x: distance.leftPadding
+            y: distance.topPadding + distance.availableHeight / 2 - height / 2
+            width: distance.availableWidth
+            Rectangle {
+                width: distance.visualPosition * parent.width
+                height: parent.height
+                radius: 2
+                color: Theme.palette.primary
+            }
+        }
+        handle: Knob {
+            x: distance.leftPadding + distance.visualPosition * distance.availableWidth - width / 2
+            y: distance.topPadding + distance.availableHeight / 2 - height / 2
+            focused: distance.pressed || distance.visualFocus
+        }
         Label {
             x: distance.leftPadding + distance.visualPosition * distance.availableWidth - width / 2
             y: distance.height - 4
@@ -95,5 +133,22 @@ ColumnLayout {
             font.pixelSize: Theme.units.fontCaption
             color: Theme.palette.onSurfaceVariant
         }
+    }
+
+    component Track: Rectangle {
+        implicitWidth: 200
+        implicitHeight: 4
+        height: 4
+        radius: 2
+        color: Theme.palette.surfaceVariant
+    }
+    component Knob: Rectangle {
+        property bool focused: false
+        implicitWidth: 22
+        implicitHeight: 22
+        radius: 11
+        color: Theme.palette.surface
+        border.width: focused ? 3 : 2
+        border.color: Theme.palette.primary
     }
 }
