@@ -37,18 +37,6 @@ bool declaresJson(const QNetworkReply *reply)
            || (type.startsWith("application/") && type.endsWith("+json"));
 }
 
-// Decodes any JSON value, including a bare scalar; nullopt when the text is not JSON.
-std::optional<QJsonValue> decodeJson(const QByteArray &raw)
-{
-    if (raw.trimmed().isEmpty())
-        return QJsonValue(QJsonValue::Null);
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson('[' + raw + ']', &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
-        return std::nullopt;
-    return doc.array().at(0);
-}
-
 ApiFailure::Kind kindOf(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -298,7 +286,7 @@ QCoro::Task<QJsonValue> ApiClient::send(QByteArray verb, QString path, QUrlQuery
     QJsonValue body(QJsonValue::Null);
     bool undecodable = false;
     if (declaresJson(reply.get())) {
-        const auto decoded = decodeJson(rawBody);
+        const auto decoded = decodeAnswerJson(rawBody);
         undecodable = !decoded;
         if (decoded)
             body = *decoded;

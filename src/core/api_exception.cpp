@@ -3,6 +3,7 @@
 #include "logging.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include "json_key_order.h"
@@ -28,6 +29,17 @@ ApiException ApiException::fromFailure(const ApiFailure &failure)
     ApiException error(own.value_or(fallbackFor(failure)), failure.status, std::move(code));
     error.m_fromService = own.has_value();
     return error;
+}
+
+std::optional<QJsonValue> decodeAnswerJson(const QByteArray &raw)
+{
+    if (raw.trimmed().isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + raw + ']', &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().at(0);
 }
 
 namespace {
@@ -64,9 +76,12 @@ std::optional<QString> ApiException::messageFrom(const QJsonObject &body, const 
             const QJsonValue list = map.value(field);
             if (!list.isArray())
                 continue;
+            // A first message without text (empty, or not a scalar) is none: a blank error
+            // line would tell the user nothing.
             const QJsonArray messages = list.toArray();
-            if (!messages.isEmpty())
-                return textOf(messages.first());
+            const QString first = messages.isEmpty() ? QString() : textOf(messages.first());
+            if (!first.isEmpty())
+                return first;
             break;
         }
     }

@@ -25,6 +25,10 @@ struct ApiFailure
     QString apiBaseUrl;        // named by the connection message
 };
 
+// An answer body declared as JSON, decoded as any JSON value (a bare scalar too; blank is
+// null); nothing when the text is not JSON.
+std::optional<QJsonValue> decodeAnswerJson(const QByteArray &raw);
+
 // The only error the service client raises. `message` is Russian and shown as it is.
 class ApiException : public std::exception
 {

@@ -29,6 +29,14 @@ private slots:
             << K::Status << 422 << QByteArray(R"({"message":"Общее","errors":{"email":"Занят"}})")
             << true << "Общее"
             << "";
+        QTest::newRow("first message empty: the general one")
+            << K::Status << 422 << QByteArray(R"({"message":"Общее","errors":{"f":[""]}})") << true
+            << "Общее"
+            << "";
+        QTest::newRow("first message an object, no general one: the status's sentence")
+            << K::Status << 422 << QByteArray(R"({"errors":{"f":[{}]}})") << true
+            << "Что-то пошло не так."
+            << "";
         QTest::newRow("errors not a map")
             << K::Status << 422 << QByteArray(R"({"message":"М","errors":["x"]})") << true << "М"
             << "";
