@@ -31,6 +31,21 @@ Item {
         height: width * 4 / 3
         anchors.centerIn: parent
 
+        // The next cards' photos, decoded at the card's size ahead of time: the same request
+        // the card's own photo makes, so it comes from the cache.
+        Repeater {
+            model: root.controller.aheadPhotos
+            delegate: Image {
+                required property string modelData
+                width: box.width
+                height: box.height
+                visible: false
+                asynchronous: true
+                cache: true
+                source: modelData
+                sourceSize.width: box.width > 0 ? Math.ceil(box.width * Screen.devicePixelRatio) : undefined
+            }
+        }
         SwipeCard {
             objectName: "underCard"
             anchors.fill: parent

@@ -112,6 +112,17 @@ QString DiscoverController::blockQuestion() const
     return cards.isEmpty() ? QString() : PeopleTexts::blockQuestion(cards.first().name);
 }
 
+QStringList DiscoverController::aheadPhotos() const
+{
+    QStringList urls;
+    const QList<UserCard> cards = visibleCards();
+    for (qsizetype i = 1; i < std::min<qsizetype>(cards.size(), 3); ++i) {
+        if (const auto url = cards.at(i).primaryPhotoUrl())
+            urls << *url;
+    }
+    return urls;
+}
+
 bool DiscoverController::canRewind() const
 {
     const Deck *current = deck();

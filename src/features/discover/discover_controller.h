@@ -38,6 +38,9 @@ class DiscoverController : public QObject
     Q_PROPERTY(double topId READ topId NOTIFY deckChanged)
     Q_PROPERTY(QString topName READ topName NOTIFY deckChanged)
     Q_PROPERTY(QString blockQuestion READ blockQuestion NOTIFY deckChanged)
+    // The main photos of the next two cards, fetched ahead so each shows at once when its
+    // card comes up.
+    Q_PROPERTY(QStringList aheadPhotos READ aheadPhotos NOTIFY deckChanged)
     Q_PROPERTY(bool canRewind READ canRewind NOTIFY deckChanged)
     Q_PROPERTY(bool boosted READ boosted NOTIFY deckChanged)
     Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY filtersChanged)
@@ -81,6 +84,7 @@ public:
     double topId() const;
     QString topName() const;
     QString blockQuestion() const;
+    QStringList aheadPhotos() const;
     bool canRewind() const;
     bool boosted() const;
     bool filtersActive() const;
