@@ -170,6 +170,42 @@ private slots:
         QCOMPARE(api.get("/discover", b.token).body["meta"]["can_rewind"], false);
     }
 
+    // A super-like is seen first: before plain likes, whatever else orders the deck.
+    void superLikeComesBeforeLike_data()
+    {
+        QTest::addColumn<bool>("superLikerFirst");
+        QTest::newRow("super-liker signed up first") << true;
+        QTest::newRow("super-liker signed up last") << false;
+    }
+
+    void superLikeComesBeforeLike()
+    {
+        QFETCH(bool, superLikerFirst);
+        const Account admired = person(*m_api, uniqueEmail("admired"), "female", "1995-01-01",
+                                       profile("Москва", "male"));
+        const Account first
+            = person(*m_api, uniqueEmail("fan"), "male", "1993-01-01", profile("Москва", "female"));
+        const Account second
+            = person(*m_api, uniqueEmail("fan"), "male", "1993-01-01", profile("Москва", "female"));
+        const Account &superLiker = superLikerFirst ? first : second;
+        const Account &liker = superLikerFirst ? second : first;
+        QCOMPARE(m_api
+                     ->send("POST", "/swipes", {{"target_user_id", admired.id}, {"action", "like"}},
+                            liker.token)
+                     .status,
+                 200);
+        QCOMPARE(m_api
+                     ->send("POST", "/swipes",
+                            {{"target_user_id", admired.id}, {"action", "superlike"}},
+                            superLiker.token)
+                     .status,
+                 200);
+        const std::vector<int64_t> deck = dataIds(m_api->get("/discover", admired.token));
+        QVERIFY(deck.size() >= 2);
+        QCOMPARE(deck[0], superLiker.id);
+        QCOMPARE(deck[1], liker.id);
+    }
+
     void swipeRefusals_data()
     {
         QTest::addColumn<QString>("body");
