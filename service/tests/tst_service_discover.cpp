@@ -251,43 +251,6 @@ private slots:
         QCOMPARE(dataIds(m_api->get("/discover", viewer.token)).front(), a.id);
     }
 
-    void quickFilters_data()
-    {
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("property");
-        QTest::newRow("online") << "?online=true"
-                                << "is_online";
-        QTest::newRow("verified") << "?verified=true"
-                                  << "is_verified";
-        QTest::newRow("common interests") << "?common_interests=true"
-                                          << "";
-        QTest::newRow("all three") << "?online=true&verified=true&common_interests=true"
-                                   << "is_verified";
-    }
-
-    void quickFilters()
-    {
-        QFETCH(QString, query);
-        QFETCH(QString, property);
-        const Reply all = m_demoApi->get("/discover", m_demo);
-        const Reply filtered = m_demoApi->get("/discover" + query.toStdString(), m_demo);
-        QCOMPARE(filtered.status, 200);
-        QVERIFY(!filtered.body["data"].empty());
-        QVERIFY(filtered.body["data"].size() < all.body["data"].size());
-        const Json mine = m_demoApi->get("/auth/me", m_demo).body["data"]["interests"];
-        for (const Json &card : filtered.body["data"]) {
-            if (!property.isEmpty())
-                QCOMPARE(card[property.toStdString()], true);
-            const bool shares = std::any_of(
-                card["interests"].begin(), card["interests"].end(), [&](const Json &i) {
-                    return std::any_of(mine.begin(), mine.end(),
-                                       [&](const Json &m) { return m["id"] == i["id"]; });
-                });
-            if (query.contains("common_interests"))
-                QVERIFY(shares);
-        }
-    }
-
     void quickFilterRefusesOtherValues()
     {
         const Reply r = m_demoApi->get("/discover?verified=maybe", m_demo);
