@@ -5,7 +5,8 @@
 class Database;
 struct Settings;
 
-// Fills an empty database with demo people, their drawn photos and the demo account.
+// Fills an empty database with demo people, their photos (drawn when first asked for) and the
+// demo account.
 namespace Seeder {
 bool isEmpty(Database &db);
 void seed(Database &db, const Settings &settings);

@@ -4,7 +4,10 @@
 #include "service_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <set>
@@ -316,6 +319,28 @@ private slots:
             QCOMPARE(card["is_boosted"], true);
         }
         QVERIFY(found);
+    }
+
+    // Boosts of demo people end like anyone's; a later start of the same data folder renews them.
+    void demoBoostsOutliveARestart()
+    {
+        QCOMPARE(m_service->stop(), 0);
+        sqlite3 *db = nullptr;
+        const QByteArray file = QFile::encodeName(m_service->dataDir() + "/velmora.sqlite3");
+        QCOMPARE(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const int ended
+            = sqlite3_exec(db, "UPDATE users SET boosted_until = 1 WHERE boosted_until IS NOT NULL",
+                           nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(ended, SQLITE_OK);
+
+        QVERIFY2(m_service->start({"--seed"}), qPrintable(m_service->output()));
+        m_api = std::make_unique<Api>(m_service->port());
+        const Reply login = api().send(
+            "POST", "/auth/login", {{"email", "demo@velmora.local"}, {"password", "velmora-demo"}});
+        const Json cards = api().get("/discover", login.body["token"]).body["data"];
+        QVERIFY(!cards.empty());
+        QCOMPARE(cards[0]["is_boosted"], true);
     }
 
     void deletedDemoPhotoIsNeverDrawn()
