@@ -26,7 +26,7 @@ trap stop_service EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Wait for the service to say where it listens (the first start draws the demo photos).
+# Wait for the service to say where it listens.
 port=""
 for _ in $(seq 1 600); do
     port="$(sed -n 's#^listening on http://127\.0\.0\.1:\([0-9]*\)$#\1#p' "$log" | head -n1)"

@@ -48,10 +48,11 @@ int main(int argc, char **argv)
     try {
         Service service(settings);
         if (settings.seed && Seeder::isEmpty(service.db())) {
-            Seeder::seed(service.db(), service.media(), settings);
+            Seeder::seed(service.db(), settings);
             std::cout << "seeded demo data" << std::endl;
         }
         if (settings.seed) {
+            Seeder::keepDemoBoosts(service.db());
             std::cout << "demo account: " << settings.demoEmail << " / " << settings.demoPassword
                       << std::endl;
         }

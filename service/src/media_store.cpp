@@ -75,6 +75,20 @@ MediaStore::Decoded MediaStore::decode(const std::string &bytes)
 
 std::string MediaStore::save(const QImage &image, int maxSide)
 {
+    const std::string name = newName();
+    saveAs(name, image, maxSide);
+    return name;
+}
+
+std::string MediaStore::newName()
+{
+    return Passwords::randomHex(16) + ".jpg";
+}
+
+void MediaStore::saveAs(const std::string &name, const QImage &image, int maxSide)
+{
+    if (!isValidName(name))
+        throw std::runtime_error("bad media name");
     QImage out = image;
     if (out.width() > maxSide || out.height() > maxSide)
         out = out.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -84,11 +98,9 @@ std::string MediaStore::save(const QImage &image, int maxSide)
         QPainter(&flat).drawImage(0, 0, out);
         out = flat;
     }
-    const std::string name = Passwords::randomHex(16) + ".jpg";
     QSaveFile file(QString::fromStdString(pathOf(name)));
     if (!file.open(QIODevice::WriteOnly) || !out.save(&file, "JPEG", 88) || !file.commit())
         throw std::runtime_error("cannot write " + name);
-    return name;
 }
 
 void MediaStore::remove(const std::vector<std::string> &files) const

@@ -32,6 +32,10 @@ public:
 
     // Saves an image under a new name and returns that name.
     std::string save(const QImage &image, int maxSide = kStoredSide);
+    // A name of the shape stored files have, not yet used, for a file written later.
+    static std::string newName();
+    // Writes an image under a name from newName(); a file of that name is replaced whole.
+    void saveAs(const std::string &name, const QImage &image, int maxSide = kStoredSide);
     // The bytes of a stored file; nothing for an unknown name or anything but a plain file
     // (a symbolic link put into the folder is not followed).
     std::optional<std::string> read(const std::string &name) const;

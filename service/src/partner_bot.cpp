@@ -176,10 +176,15 @@ void run(Database &db, const std::string &kind, int64_t subjectId)
         welcome(db, subjectId);
 }
 
-bool likesBack(const Person &bot, int64_t userId)
+bool likesBack(const Person &bot, int64_t userId, int64_t likesGiven)
 {
     if (!bot.isBot)
         return false;
+    // The first like and every fourth after it are always answered, so whoever tries the deck
+    // gets a match within a few likes whatever order the cards come in; the rest is up to the
+    // demo person's warmth, the same answer for the same pair every time.
+    if (likesGiven % 4 == 0)
+        return true;
     const int64_t roll = (bot.id * 7919 + userId * 31) % 100;
     return roll < bot.botWarmth;
 }

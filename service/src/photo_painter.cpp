@@ -123,6 +123,91 @@ void waves(QPainter &p, QSize size, const Palette &pal, QRandomGenerator &rng)
     }
 }
 
+// Night city: towers with lit windows under a moon.
+void skyline(QPainter &p, QSize size, const Palette &pal, QRandomGenerator &rng)
+{
+    const double w = size.width();
+    const double h = size.height();
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(0, 0, w, h), QColor(10, 12, 40, 120));
+    QColor moon = pal.accent;
+    moon.setAlpha(230);
+    p.setBrush(moon);
+    p.drawEllipse(QPointF(w * (0.6 + rng.bounded(30) / 100.0), h * 0.16), w * 0.07, w * 0.07);
+    double x = -rng.bounded(30);
+    while (x < w) {
+        const double width = w * (0.09 + rng.bounded(8) / 100.0);
+        const double top = h * (0.38 + rng.bounded(30) / 100.0);
+        p.setBrush(QColor(15, 15, 35, 215));
+        p.drawRect(QRectF(x, top, width - 4, h - top));
+        QColor lit = pal.accent;
+        lit.setAlpha(210);
+        for (double y = top + 12; y < h - 14; y += 22) {
+            for (double wx = x + 8; wx < x + width - 16; wx += 16) {
+                if (rng.bounded(3) == 0)
+                    p.fillRect(QRectF(wx, y, 8, 11), lit);
+            }
+        }
+        x += width;
+    }
+}
+
+// Evening lights out of focus: a concert, a party, a street at dusk.
+void bokeh(QPainter &p, QSize size, const Palette &pal, QRandomGenerator &rng)
+{
+    const double w = size.width();
+    const double h = size.height();
+    p.fillRect(QRectF(0, 0, w, h), QColor(0, 0, 0, 110));
+    p.setPen(Qt::NoPen);
+    const QColor tints[]
+        = {pal.accent, pal.from.lighter(150), pal.to.lighter(140), QColor(255, 255, 255)};
+    for (int i = 0; i < 28; ++i) {
+        QColor c = tints[rng.bounded(4)];
+        c.setAlpha(50 + rng.bounded(90));
+        p.setBrush(c);
+        const double r = 14 + rng.bounded(50);
+        p.drawEllipse(QPointF(rng.bounded(size.width()), rng.bounded(size.height())), r, r);
+    }
+}
+
+// A cup of coffee on a table, seen from the side, with steam.
+void coffee(QPainter &p, QSize size, const Palette &pal, QRandomGenerator &rng)
+{
+    const double w = size.width();
+    const double h = size.height();
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(0, h * 0.68, w, h * 0.32), QColor(60, 35, 20, 150));
+    const double cx = w * (0.42 + rng.bounded(16) / 100.0);
+    const double cupW = w * 0.36;
+    const double top = h * 0.48;
+    const double bottom = h * 0.70;
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawEllipse(QPointF(cx, bottom + 6), cupW * 0.75, 18);
+    QPainterPath cup;
+    cup.moveTo(cx - cupW / 2, top);
+    cup.lineTo(cx + cupW / 2, top);
+    cup.cubicTo(cx + cupW / 2, bottom, cx + cupW * 0.3, bottom, cx, bottom);
+    cup.cubicTo(cx - cupW * 0.3, bottom, cx - cupW / 2, bottom, cx - cupW / 2, top);
+    p.drawPath(cup);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 14));
+    p.drawArc(QRectF(cx + cupW / 2 - 22, top + 18, 60, 64), -90 * 16, 180 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 50, 25));
+    p.drawEllipse(QPointF(cx, top), cupW / 2 - 6, 12);
+    QColor steam = pal.accent;
+    steam.setAlpha(160);
+    p.setPen(QPen(steam, 9, Qt::SolidLine, Qt::RoundCap));
+    for (int i = -1; i <= 1; ++i) {
+        QPainterPath wisp;
+        const double sx = cx + i * cupW * 0.22;
+        wisp.moveTo(sx, top - 24);
+        wisp.cubicTo(sx - 26, top - 80, sx + 26, top - 120, sx - 4, top - 170 - rng.bounded(40));
+        p.drawPath(wisp);
+    }
+    p.setPen(Qt::NoPen);
+}
+
 void initial(QPainter &p, QSize size, const QString &name, double centreY, double scale)
 {
     const QString letter = name.left(1).toUpper();
@@ -146,7 +231,8 @@ QImage portrait(const QString &name, int seed, int index, QSize size)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     background(p, size, pal, rng);
-    switch (index % 3) {
+    // Every photo of one person is a different scene in a different palette.
+    switch (index % kScenes) {
     case 0:
         silhouette(p, size, pal);
         initial(p, size, name, 0.46, 0.2);
@@ -155,9 +241,21 @@ QImage portrait(const QString &name, int seed, int index, QSize size)
         landscape(p, size, pal, rng);
         initial(p, size, name, 0.2, 0.12);
         break;
-    default:
+    case 2:
         waves(p, size, pal, rng);
         initial(p, size, name, 0.4, 0.3);
+        break;
+    case 3:
+        skyline(p, size, pal, rng);
+        initial(p, size, name, 0.22, 0.1);
+        break;
+    case 4:
+        bokeh(p, size, pal, rng);
+        initial(p, size, name, 0.5, 0.24);
+        break;
+    default:
+        coffee(p, size, pal, rng);
+        initial(p, size, name, 0.18, 0.1);
         break;
     }
     return image;

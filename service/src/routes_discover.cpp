@@ -85,9 +85,11 @@ void Service::routesDiscover()
                        " AND (?9 = 0 OR EXISTS (SELECT 1 FROM user_interests a"
                        "   JOIN user_interests b ON a.interest_id = b.interest_id"
                        "   WHERE a.user_id = u.id AND b.user_id = ?1))"
+                       // Boosted people first, then those who super-liked and liked the user.
                        " ORDER BY (u.boosted_until > ?2) DESC,"
-                       "   EXISTS (SELECT 1 FROM swipes s WHERE s.user_id = u.id"
-                       "     AND s.target_id = ?1 AND s.action != 'pass') DESC,"
+                       "   COALESCE((SELECT CASE s.action WHEN 'superlike' THEN 2 WHEN 'like'"
+                       "     THEN 1 END FROM swipes s WHERE s.user_id = u.id"
+                       "     AND s.target_id = ?1), 0) DESC,"
                        "   (u.id * 7919 + ?1 * 104729) % 1009, u.id",
                        me.id, now, me.seeking, me.gender, Clock::todayShiftedYears(-me.minAge),
                        Clock::todayShiftedYears(-(me.maxAge + 1)), verified, online, common);
@@ -148,7 +150,12 @@ void Service::routesDiscover()
             Json matchup(nullptr);
             Json matchedUser(nullptr);
             if (*action != "pass") {
-                if (PartnerBot::likesBack(*other, me.id))
+                const int64_t likesGiven
+                    = *tx->scalar("SELECT COUNT(*) FROM swipes s JOIN users u ON u.id = s.target_id"
+                                  " WHERE s.user_id = ? AND s.target_id != ? AND s.action != 'pass'"
+                                  " AND u.is_bot = 1",
+                                  me.id, other->id);
+                if (PartnerBot::likesBack(*other, me.id, likesGiven))
                     tx->run("INSERT OR IGNORE INTO swipes (user_id, target_id, action, created_at)"
                             " VALUES (?, ?, 'like', ?)",
                             other->id, me.id, now);

@@ -61,6 +61,13 @@ CREATE TABLE IF NOT EXISTS photos (
     created_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS photos_by_user ON photos(user_id, position);
+-- What a demo photo shows, until its file is drawn on the first request for it.
+CREATE TABLE IF NOT EXISTS portraits (
+    photo_id INTEGER PRIMARY KEY REFERENCES photos(id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    seed INTEGER NOT NULL,
+    scene INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS interests (
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL,

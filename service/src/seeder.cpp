@@ -19,6 +19,9 @@ namespace Seeder {
 
 namespace {
 
+// How long the demo people who are boosted stay so, from the service's start.
+constexpr int64_t kDemoBoostSeconds = 3 * 3600;
+
 struct Seeded
 {
     int64_t id;
@@ -36,14 +39,15 @@ std::string birthdateFor(int age, std::mt19937 &rng)
         .toStdString();
 }
 
-void addPhotos(Database &db, MediaStore &media, int64_t userId, const std::string &name, int count,
-               int64_t now)
+// Photos are drawn when they are first asked for (see Service::routesMedia): the seed only
+// says what each one shows, which keeps a fresh start quick.
+void addPhotos(Database &db, int64_t userId, const std::string &name, int count, int64_t now)
 {
     for (int i = 0; i < count; ++i) {
-        const QImage image
-            = PhotoPainter::portrait(QString::fromStdString(name), static_cast<int>(userId), i);
         db.run("INSERT INTO photos (user_id, file, position, created_at) VALUES (?, ?, ?, ?)",
-               userId, media.save(image), i, now);
+               userId, MediaStore::newName(), i, now);
+        db.run("INSERT INTO portraits (photo_id, name, seed, scene) VALUES (?, ?, ?, ?)",
+               db.lastInsertId(), name, userId, i);
     }
 }
 
@@ -142,7 +146,7 @@ bool isEmpty(Database &db)
     return !lock->scalar("SELECT 1 FROM users LIMIT 1").has_value();
 }
 
-void seed(Database &db, MediaStore &media, const Settings &settings)
+void seed(Database &db, const Settings &settings)
 {
     std::mt19937 rng(20240917);
     const int64_t now = Clock::now();
@@ -168,10 +172,11 @@ void seed(Database &db, MediaStore &media, const Settings &settings)
                 p.name, p.gender, birthdateFor(p.age, rng), p.bio, p.city, city->lat + jitter(rng),
                 city->lon + jitter(rng), height, p.seeking, p.goal, std::max(18, p.age - 8),
                 p.age + 10, verified,
-                boosted ? std::optional<int64_t>(now + 3 * 3600) : std::nullopt, online, warmth,
-                lastSeen, now - 30 * 86400);
+                boosted ? std::optional<int64_t>(now + kDemoBoostSeconds) : std::nullopt, online,
+                warmth, lastSeen, now - 30 * 86400);
         const int64_t id = tx->lastInsertId();
-        addPhotos(tx.db(), media, id, p.name, std::uniform_int_distribution<int>(1, 4)(rng), now);
+        addPhotos(tx.db(), id, p.name,
+                  std::uniform_int_distribution<int>(1, PhotoPainter::kScenes)(rng), now);
         addInterests(tx.db(), id, randomInterests(rng));
         people.push_back({id, p.gender, p.seeking});
     }
@@ -186,9 +191,19 @@ void seed(Database &db, MediaStore &media, const Settings &settings)
             "Инженер, люблю горы, кофе и хорошее кино. Ищу человека, с которым интересно и легко.",
             moscow->name, moscow->lat, moscow->lon, now, now - 60 * 86400);
     const int64_t demo = tx->lastInsertId();
-    addPhotos(tx.db(), media, demo, "Алексей", 3, now);
+    addPhotos(tx.db(), demo, "Алексей", 3, now);
     addInterests(tx.db(), demo, {1, 15, 16, 13, 2});
     seedDemoLife(tx.db(), demo, people, now);
+    tx.commit();
+}
+
+void keepDemoBoosts(Database &db)
+{
+    const int64_t now = Clock::now();
+    Transaction tx(db);
+    tx->run("UPDATE users SET boosted_until = ? WHERE is_bot = 1 AND boosted_until IS NOT NULL"
+            " AND boosted_until < ?",
+            now + kDemoBoostSeconds, now + kDemoBoostSeconds / 2);
     tx.commit();
 }
 

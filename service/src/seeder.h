@@ -3,13 +3,16 @@
 #include <vector>
 
 class Database;
-class MediaStore;
 struct Settings;
 
-// Fills an empty database with demo people, their drawn photos and the demo account.
+// Fills an empty database with demo people, their photos (drawn when first asked for) and the
+// demo account.
 namespace Seeder {
 bool isEmpty(Database &db);
-void seed(Database &db, MediaStore &media, const Settings &settings);
+void seed(Database &db, const Settings &settings);
+// Renews the boosts of the boosted demo people, so a data folder kept from an earlier day still
+// shows some of them on top.
+void keepDemoBoosts(Database &db);
 
 struct DemoPerson
 {

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "passwords.h"
+#include "photo_painter.h"
 #include "request_gate.h"
 #include "schema.h"
 #include "validator.h"
@@ -12,6 +13,8 @@
 #include <sys/stat.h>
 
 #include <iostream>
+#include <optional>
+#include <tuple>
 
 namespace Http {
 
@@ -288,10 +291,41 @@ void Service::routesMedia()
 {
     route(Method::Get, R"(/media/([0-9a-f]{32}\.jpg))",
           [this](const httplib::Request &req, httplib::Response &res) {
-              const auto bytes = m_media.read(req.matches[1].str());
+              const std::string file = req.matches[1].str();
+              auto bytes = m_media.read(file);
+              if (!bytes)
+                  bytes = drawPortrait(file);
               if (!bytes)
                   throw ApiError::notFound();
               res.set_header("Cache-Control", "public, max-age=31536000, immutable");
               res.set_content(*bytes, "image/jpeg");
           });
+}
+
+std::optional<std::string> Service::drawPortrait(const std::string &file)
+{
+    std::lock_guard<std::mutex> one(m_drawing);
+    // Another request may have drawn it while this one waited.
+    if (auto drawn = m_media.read(file))
+        return drawn;
+    const auto recipe = [&]() -> std::optional<std::tuple<std::string, int, int>> {
+        ReadLock db(*m_db);
+        Query q = db->query("SELECT d.name, d.seed, d.scene FROM portraits d"
+                            " JOIN photos p ON p.id = d.photo_id WHERE p.file = ?",
+                            file);
+        if (!q.next())
+            return std::nullopt;
+        return std::make_tuple(q.text(0), q.i32(1), q.i32(2));
+    };
+    const auto what = recipe();
+    if (!what)
+        return std::nullopt;
+    const auto &[name, seed, scene] = *what;
+    m_media.saveAs(file, PhotoPainter::portrait(QString::fromStdString(name), seed, scene));
+    // The photo may have been deleted while it was drawn: then the file goes too.
+    if (!recipe()) {
+        m_media.remove({file});
+        return std::nullopt;
+    }
+    return m_media.read(file);
 }

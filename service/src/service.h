@@ -69,6 +69,9 @@ private:
     bool confirmPassword(const Auth &auth, const httplib::Request &req,
                          const std::string &password);
 
+    // Draws a seeded photo that nobody has asked for before; nothing for any other name.
+    std::optional<std::string> drawPortrait(const std::string &file);
+
     Settings m_settings;
     std::unique_ptr<Database> m_db;
     MediaStore m_media;
@@ -78,6 +81,7 @@ private:
     int m_port = 0;
 
     LoginThrottle m_loginThrottle;
+    std::mutex m_drawing; // one photo drawn at a time, and each only once
 };
 
 // Helpers shared by the route files.

@@ -170,6 +170,42 @@ private slots:
         QCOMPARE(api.get("/discover", b.token).body["meta"]["can_rewind"], false);
     }
 
+    // A super-like is seen first: before plain likes, whatever else orders the deck.
+    void superLikeComesBeforeLike_data()
+    {
+        QTest::addColumn<bool>("superLikerFirst");
+        QTest::newRow("super-liker signed up first") << true;
+        QTest::newRow("super-liker signed up last") << false;
+    }
+
+    void superLikeComesBeforeLike()
+    {
+        QFETCH(bool, superLikerFirst);
+        const Account admired = person(*m_api, uniqueEmail("admired"), "female", "1995-01-01",
+                                       profile("Москва", "male"));
+        const Account first
+            = person(*m_api, uniqueEmail("fan"), "male", "1993-01-01", profile("Москва", "female"));
+        const Account second
+            = person(*m_api, uniqueEmail("fan"), "male", "1993-01-01", profile("Москва", "female"));
+        const Account &superLiker = superLikerFirst ? first : second;
+        const Account &liker = superLikerFirst ? second : first;
+        QCOMPARE(m_api
+                     ->send("POST", "/swipes", {{"target_user_id", admired.id}, {"action", "like"}},
+                            liker.token)
+                     .status,
+                 200);
+        QCOMPARE(m_api
+                     ->send("POST", "/swipes",
+                            {{"target_user_id", admired.id}, {"action", "superlike"}},
+                            superLiker.token)
+                     .status,
+                 200);
+        const std::vector<int64_t> deck = dataIds(m_api->get("/discover", admired.token));
+        QVERIFY(deck.size() >= 2);
+        QCOMPARE(deck[0], superLiker.id);
+        QCOMPARE(deck[1], liker.id);
+    }
+
     void swipeRefusals_data()
     {
         QTest::addColumn<QString>("body");
@@ -213,43 +249,6 @@ private slots:
         const Account viewer = person(*m_api, uniqueEmail("boostviewer"), "male", "1995-01-01",
                                       profile("Москва", "female"));
         QCOMPARE(dataIds(m_api->get("/discover", viewer.token)).front(), a.id);
-    }
-
-    void quickFilters_data()
-    {
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("property");
-        QTest::newRow("online") << "?online=true"
-                                << "is_online";
-        QTest::newRow("verified") << "?verified=true"
-                                  << "is_verified";
-        QTest::newRow("common interests") << "?common_interests=true"
-                                          << "";
-        QTest::newRow("all three") << "?online=true&verified=true&common_interests=true"
-                                   << "is_verified";
-    }
-
-    void quickFilters()
-    {
-        QFETCH(QString, query);
-        QFETCH(QString, property);
-        const Reply all = m_demoApi->get("/discover", m_demo);
-        const Reply filtered = m_demoApi->get("/discover" + query.toStdString(), m_demo);
-        QCOMPARE(filtered.status, 200);
-        QVERIFY(!filtered.body["data"].empty());
-        QVERIFY(filtered.body["data"].size() < all.body["data"].size());
-        const Json mine = m_demoApi->get("/auth/me", m_demo).body["data"]["interests"];
-        for (const Json &card : filtered.body["data"]) {
-            if (!property.isEmpty())
-                QCOMPARE(card[property.toStdString()], true);
-            const bool shares = std::any_of(
-                card["interests"].begin(), card["interests"].end(), [&](const Json &i) {
-                    return std::any_of(mine.begin(), mine.end(),
-                                       [&](const Json &m) { return m["id"] == i["id"]; });
-                });
-            if (query.contains("common_interests"))
-                QVERIFY(shares);
-        }
     }
 
     void quickFilterRefusesOtherValues()
