@@ -11,8 +11,10 @@ StackView {
     property int stackId: -1
     readonly property Router router: scope.router
 
-    function pageFor(path) {
-        return routePage.createObject(null, { scope: view.scope, path: path })
+    // Pages are pushed as the component, so that the view owns them and destroys each one
+    // it pops or clears (a page made outside would live on with its sheets and timers).
+    function pushPage(path, operation) {
+        view.push(routePage, { scope: view.scope, path: path }, operation)
     }
 
     Component {
@@ -22,14 +24,14 @@ StackView {
 
     Component.onCompleted: {
         for (const path of router.stack(stackId))
-            view.push(pageFor(path), {}, StackView.Immediate)
+            view.pushPage(path, StackView.Immediate)
     }
 
     Connections {
         target: view.router
         function onOpened(stack, path) {
             if (stack === view.stackId)
-                view.push(view.pageFor(path))
+                view.pushPage(path, StackView.PushTransition)
         }
         function onClosed(stack, depth) {
             if (stack === view.stackId && view.depth > depth)
@@ -40,7 +42,7 @@ StackView {
                 return
             view.clear(StackView.Immediate)
             for (const path of paths)
-                view.push(view.pageFor(path), {}, StackView.Immediate)
+                view.pushPage(path, StackView.Immediate)
         }
     }
 }

@@ -63,6 +63,9 @@ Popup {
     topPadding: fullHeight ? handleHeight : 0
     dim: true
     onAboutToShow: fraction = openFraction
+    // The rise sets `y` by animation, which ends its binding: bind it again, so that the sheet
+    // stays on the bottom edge when its content (or the window) changes height afterwards.
+    onOpened: y = Qt.binding(() => parent ? parent.height - height : 0)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     font.capitalization: Font.MixedCase
 

@@ -1,6 +1,8 @@
 #include "app/app_scope.h"
 #include "core/push.h"
 #include "core/secure_store.h"
+#include "providers/deck_actions.h"
+#include "providers/deck_filters_notifier.h"
 #include "providers/session_notifier.h"
 #include "providers/theme_notifier.h"
 #include "router/router.h"
@@ -255,6 +257,41 @@ private slots:
         shootAll("filters");
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!find("filtersApply") || !find("filtersApply")->isVisible());
+
+        // Nobody in an age range of 98 to 99: the empty deck, then with a quick filter on.
+        QQuickItem *screen = find("discoverScreen");
+        QObject *filters = screen->findChild<QObject *>("filtersSheet");
+        QVERIFY(filters);
+        click(find("filtersButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("filtersApply"), 5000);
+        QObject *search = filters->findChild<QObject *>("searchSettings");
+        QVERIFY(search);
+        QMetaObject::invokeMethod(search, "setAgeRange", Q_ARG(double, 98), Q_ARG(double, 99));
+        click(shown("filtersApply"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("deckEmpty"), 10000);
+        spin(500);
+        shootAll("deck-empty");
+        m_scope->deckActions()->filters()->toggleOnline();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("deckEmpty")
+                                     && shown("deckEmpty")->property("title").toString()
+                                            == QStringLiteral("Под фильтры никто не подошёл"),
+                                 10000);
+        spin(500);
+        shootAll("deck-empty-filters");
+        click(shown("emptyMain")); // "Сбросить фильтры"
+        QTRY_VERIFY_WITH_TIMEOUT(!m_scope->deckActions()->filters()->isActive(), 5000);
+
+        // "Изменить параметры поиска" from the empty deck: the search settings sheet.
+        QTRY_VERIFY_WITH_TIMEOUT(shown("emptyPreferences"), 10000);
+        click(shown("emptyPreferences"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("preferencesSave"), 5000);
+        shootAll("preferences");
+        QObject *preferences = screen->findChild<QObject *>("preferencesSheet")
+                                   ->findChild<QObject *>("preferencesSettings");
+        QVERIFY(preferences);
+        QMetaObject::invokeMethod(preferences, "setAgeRange", Q_ARG(double, 20), Q_ARG(double, 40));
+        click(shown("preferencesSave"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("topCard"), 10000);
 
         // A like from the deck, by the keyboard.
         QObject *controller = find("discoverScreen")->findChild<QObject *>("discoverController");

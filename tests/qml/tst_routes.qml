@@ -12,6 +12,10 @@ Item {
         id: routePage
         RoutePage { anchors.fill: parent }
     }
+    Component {
+        id: routeStack
+        RouteStack { anchors.fill: parent }
+    }
 
     TestCase {
         name: "Routes"
@@ -42,6 +46,40 @@ Item {
             verify(page.item, data.tag);
             compare(page.item.context, page.context);
             compare(page.context.title, data.title);
+        }
+
+        // Whether the object behind a reference has been destroyed.
+        function gone(object) {
+            try {
+                return object === null || object.path === undefined;
+            } catch (e) {
+                return true;
+            }
+        }
+
+        // A page the stack closes is gone with its sheets and timers, not merely hidden.
+        function test_closedPageIsDestroyed() {
+            const router = testSupport.scope.router;
+            const session = testSupport.scope.session;
+            // A member: a full-window page opens above the shell.
+            if (session.status !== 2) {
+                testSupport.serve("GET", "/matchups", 200, '{"data":[]}');
+                testSupport.signIn();
+                tryCompare(session, "status", 2, 5000);
+            }
+            const base = "/discover";
+            const above = "/settings";
+            router.go(base);
+            const stack = createTemporaryObject(routeStack, root, { scope: testSupport.scope });
+            tryCompare(stack, "depth", 1);
+            router.open(above);
+            tryCompare(stack, "depth", 2);
+            let page = stack.currentItem;
+            compare(page.path, above);
+            router.back();
+            tryCompare(stack, "depth", 1);
+            tryVerify(() => gone(page), 3000);
+            verify(!gone(stack.currentItem));
         }
     }
 }

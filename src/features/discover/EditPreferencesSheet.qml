@@ -16,10 +16,14 @@ ModalSheet {
 
     SearchSettings {
         id: settings
+        objectName: "preferencesSettings"
         actions: root.scope.deck
     }
 
+    contentHeight: column.implicitHeight
+
     ColumnLayout {
+        id: column
         width: root.availableWidth
         spacing: Theme.units.spacingM
 

@@ -19,6 +19,7 @@ ModalSheet {
 
     SearchSettings {
         id: settings
+        objectName: "searchSettings"
         actions: root.scope.deck
         onDone: root.close()
         onFailed: (message) => Toasts.show(message, true)

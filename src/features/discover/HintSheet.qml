@@ -11,8 +11,10 @@ ModalSheet {
     id: root
 
     onOpened: okButton.forceActiveFocus(Qt.PopupFocusReason)
+    contentHeight: column.implicitHeight
 
     ColumnLayout {
+        id: column
         width: root.availableWidth
         spacing: Theme.units.spacingM
 
@@ -38,10 +40,12 @@ ModalSheet {
                 id: hint
                 required property var modelData
                 Layout.fillWidth: true
+                Layout.minimumHeight: 44
                 Layout.leftMargin: Theme.units.spacingXl
                 Layout.rightMargin: Theme.units.spacingXl
                 spacing: Theme.units.spacingM
                 Rectangle {
+                    Layout.alignment: Qt.AlignVCenter
                     implicitWidth: 44
                     implicitHeight: 44
                     radius: 22
