@@ -6,6 +6,7 @@
 #include "providers/deck_actions.h"
 #include "providers/session_notifier.h"
 #include "support/http_peer.h"
+#include "support/quick_find.h"
 #include "widgets/image_cache.h"
 
 #include <QBuffer>
@@ -63,18 +64,6 @@ QByteArray photo(int seed)
     return jpeg;
 }
 
-QQuickItem *findIn(QQuickItem *item, const QString &objectName)
-{
-    if (item->objectName() == objectName && item->isVisible())
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findIn(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 // The window with the discover screen over `scope`.
 struct Screen
 {
@@ -101,7 +90,7 @@ struct Screen
 
     QQuickItem *find(const char *name) const
     {
-        return window ? findIn(window->contentItem(), QLatin1String(name)) : nullptr;
+        return window ? QuickFind::findShown(window->contentItem(), QLatin1String(name)) : nullptr;
     }
     QObject *controller() const
     {
@@ -271,7 +260,7 @@ int prefetchBench()
         screen.nextFrame();
         QQuickItem *top = screen.find("topCard");
         if (top) {
-            QQuickItem *photo = findIn(top, QStringLiteral("cardPhoto"));
+            QQuickItem *photo = QuickFind::findShown(top, QStringLiteral("cardPhoto"));
             const bool shown = photo && photo->property("ready").toBool();
             placeholders += shown ? 0 : 1;
             ++swipes;

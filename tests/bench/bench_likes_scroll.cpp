@@ -5,6 +5,7 @@
 #include "app/app_scope.h"
 #include "core/secure_store.h"
 #include "support/http_peer.h"
+#include "support/quick_find.h"
 #include "widgets/image_cache.h"
 
 #include <QBuffer>
@@ -69,18 +70,6 @@ QByteArray bigJpeg()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 85);
     return jpeg;
-}
-
-QQuickItem *findIn(QQuickItem *item, const QString &objectName)
-{
-    if (item->objectName() == objectName)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findIn(child, objectName))
-            return found;
-    }
-    return nullptr;
 }
 
 struct Pass
@@ -174,8 +163,8 @@ int main(int argc, char **argv)
     QQuickItem *grid = nullptr;
     (void)QTest::qWaitFor(
         [&] {
-            QQuickItem *likes = findIn(window->contentItem(), QStringLiteral("likesGrid"));
-            grid = likes ? findIn(likes, QStringLiteral("grid")) : nullptr;
+            QQuickItem *likes = QuickFind::find(window->contentItem(), QStringLiteral("likesGrid"));
+            grid = likes ? QuickFind::find(likes, QStringLiteral("grid")) : nullptr;
             return grid && grid->property("count").toInt() == people;
         },
         20000);

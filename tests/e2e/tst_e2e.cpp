@@ -9,6 +9,7 @@
 #include "widgets/image_cache.h"
 
 #include "support/await.h"
+#include "support/quick_find.h"
 
 #include <QDir>
 #include <QProcess>
@@ -71,41 +72,14 @@ class TestEndToEnd : public QObject
         m_scope->themeProvider()->selectMode(ThemeNotifier::Light);
     }
 
-    // The visual tree, not the object tree: pages live in stacks and loaders.
-    static QQuickItem *findIn(QQuickItem *item, const QString &objectName)
-    {
-        if (item->objectName() == objectName)
-            return item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = findIn(child, objectName))
-                return found;
-        }
-        return nullptr;
-    }
-
-    // The first match that is on screen (several screens may hold an item of that name).
-    static QQuickItem *findShown(QQuickItem *item, const QString &objectName)
-    {
-        if (!item->isVisible())
-            return nullptr;
-        if (item->objectName() == objectName)
-            return item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = findShown(child, objectName))
-                return found;
-        }
-        return nullptr;
-    }
     QQuickItem *shown(const char *objectName)
     {
-        return findShown(m_window->contentItem(), QLatin1String(objectName));
+        return QuickFind::findShown(m_window->contentItem(), QLatin1String(objectName));
     }
 
     QQuickItem *find(const char *objectName)
     {
-        return findIn(m_window->contentItem(), QLatin1String(objectName));
+        return QuickFind::find(m_window->contentItem(), QLatin1String(objectName));
     }
 
     Router *router() { return m_scope->routerProvider(); }
@@ -327,12 +301,13 @@ private slots:
 
         // The likes tab with the demo account's admirers.
         router()->selectTab(1);
-        QTRY_VERIFY_WITH_TIMEOUT(find("likesGrid") && findIn(find("likesGrid"), "infoLine"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            find("likesGrid") && QuickFind::find(find("likesGrid"), "infoLine"), 10000);
         spin(1500); // photos arrive
         shootAll("likes");
 
         // A click on a tile opens that person's whole profile in a sheet; Escape closes it.
-        QQuickItem *info = findIn(find("likesGrid"), "infoLine");
+        QQuickItem *info = QuickFind::find(find("likesGrid"), "infoLine");
         const QPointF photo = info->mapToScene(QPointF(info->width() / 2, -60));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, photo.toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(shown("detailsView"), 5000);
@@ -342,15 +317,16 @@ private slots:
 
         // The visitors, fetched once their tab is shown.
         click(find("visitorsTab"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            find("visitorsGrid")->isVisible() && findIn(find("visitorsGrid"), "infoLine"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(find("visitorsGrid")->isVisible()
+                                     && QuickFind::find(find("visitorsGrid"), "infoLine"),
+                                 10000);
         spin(1500);
         shootAll("visitors");
 
         // A like answered from its tile is mutual: the match dialog.
         click(find("likesTab"));
         QTRY_VERIFY(find("likesGrid")->isVisible());
-        click(findIn(find("likesGrid"), "likeBackButton"));
+        click(QuickFind::find(find("likesGrid"), "likeBackButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("matchSubtitle"), 10000);
         spin(1500);
         shootAll("match");
