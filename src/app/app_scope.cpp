@@ -286,6 +286,16 @@ AsyncHolder *AppScope::likesHolder()
     return likesProvider();
 }
 
+AsyncHolder *AppScope::citiesHolder()
+{
+    return citiesProvider();
+}
+
+AsyncHolder *AppScope::interestsHolder()
+{
+    return interestsProvider();
+}
+
 AsyncHolder *AppScope::visitorsHolder()
 {
     return visitorsProvider();

@@ -68,6 +68,9 @@ class AppScope : public QObject
     Q_PROPERTY(AsyncHolder *options READ optionsHolder CONSTANT)
     Q_PROPERTY(AsyncHolder *likes READ likesHolder CONSTANT)
     Q_PROPERTY(AsyncHolder *visitors READ visitorsHolder CONSTANT)
+    // The city names and all interests, for the edit sheets.
+    Q_PROPERTY(AsyncHolder *cities READ citiesHolder CONSTANT)
+    Q_PROPERTY(AsyncHolder *interests READ interestsHolder CONSTANT)
     Q_PROPERTY(MatchupsNotifier *matchups READ matchupsProvider CONSTANT)
     Q_PROPERTY(PeopleActions *people READ peopleActions CONSTANT)
     Q_PROPERTY(DeckActions *deck READ deckActions CONSTANT)
@@ -104,6 +107,8 @@ public:
     Router *routerProvider();
     AsyncValue<Options> *optionsProvider();
     AsyncValue<QStringList> *citiesProvider();
+    AsyncHolder *citiesHolder();
+    AsyncHolder *interestsHolder();
     AsyncValue<QList<Interest>> *interestsProvider();
     AsyncValue<QList<UserCard>> *blocksProvider();
 

@@ -16,8 +16,8 @@ Popup {
 
     readonly property alias request: modalRequest
     property bool fullHeight: false
-    readonly property real openFraction: 0.85
-    readonly property real maxFraction: 0.95
+    property real openFraction: 0.85
+    property real maxFraction: 0.95
     // A drag that leaves less than this much of the opening height closes the sheet.
     readonly property real closeFraction: 0.6
     property real fraction: openFraction

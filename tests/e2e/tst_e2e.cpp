@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -279,6 +280,56 @@ private slots:
             click(shown("matchContinue"));
             QTRY_VERIFY(!shown("matchSubtitle"));
         }
+    }
+
+    // The profile's edit sheets, each opened over the deck as the profile tab will open them.
+    void editSheets_data()
+    {
+        QTest::addColumn<QString>("element"); // the sheet, named `editor`
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("ready"); // an item shown once the sheet has its content
+        QTest::newRow("bio") << "EditBioDialog { id: editor }"
+                             << "edit(\"Люблю горы и кофе.\")"
+                             << "bioField";
+        QTest::newRow("goal") << "EditGoalSheet { id: editor; options: scope.options }"
+                              << "edit(\"long_term\")"
+                              << "goal_long_term";
+        QTest::newRow("height") << "EditHeightSheet { id: editor }"
+                                << "edit(0)"
+                                << "heightSave";
+        QTest::newRow("city") << "EditCitySheet { id: editor; cities: scope.cities }"
+                              << "edit(\"Москва\")"
+                              << "cityList";
+        QTest::newRow("interests")
+            << "EditInterestsSheet { id: editor; interests: scope.interests }"
+            << "edit([1, 3])"
+            << "interestsSave";
+    }
+    void editSheets()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, call);
+        QFETCH(QString, ready);
+        QQmlComponent component(m_engine.get());
+        component.setData(QStringLiteral("import QtQuick\nimport Velmora\n"
+                                         "Item { required property AppScope scope\n"
+                                         "  function show() { editor.%1 }\n"
+                                         "  %2 }")
+                              .arg(call, element)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/e2e/Editor.qml")));
+        QObject *holder = component.beginCreate(m_engine->rootContext());
+        QVERIFY2(holder, qPrintable(component.errorString()));
+        std::unique_ptr<QObject> owner(holder);
+        holder->setProperty("scope", QVariant::fromValue(m_scope.get()));
+        qobject_cast<QQuickItem *>(holder)->setParentItem(m_window->contentItem());
+        component.completeCreate();
+        QMetaObject::invokeMethod(holder, "show");
+        QTRY_VERIFY_WITH_TIMEOUT(shown(ready.toLatin1().constData()), 10000);
+        spin(300);
+        shootAll(QStringLiteral("edit-") + QLatin1String(QTest::currentDataTag()));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!shown(ready.toLatin1().constData()));
     }
 
     void shellAndTabs()
