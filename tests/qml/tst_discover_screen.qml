@@ -282,5 +282,29 @@ Item {
             tryCompare(sheet, "visible", false);
             verify(!testSupport.scope.deck.filters.active);
         }
+
+        // Every control of the deck is reached with Tab and named for a screen reader (the
+        // round buttons by their tooltips); the disabled rewind is skipped.
+        function test_tabReachesEveryControl() {
+            root.width = 800;
+            open(3);
+            findChild(screen, "discoverBody").forceActiveFocus();
+            const names = {};
+            for (let i = 0; i < 12; ++i) {
+                keyClick(Qt.Key_Tab);
+                const item = root.Window.activeFocusItem;
+                if (item && item.objectName.length > 0)
+                    names[item.objectName] = item.Accessible.name;
+            }
+            compare(names["filtersButton"], "Фильтры");
+            compare(names["cardMenuButton"], "Ещё");
+            compare(names["cardDetails"], "Подробнее об анкете");
+            compare(names["passAction"], "Пропустить");
+            compare(names["superAction"], "Суперлайк");
+            compare(names["likeAction"], "Лайк");
+            compare(names["boostAction"], "Внимание — 30 минут в топе");
+            verify(!("rewindAction" in names));
+            compare(findChild(screen, "topCard").Accessible.name, "Человек 1, 21");
+        }
     }
 }

@@ -131,15 +131,21 @@ QVariantMap SearchSettings::values() const
             {QStringLiteral("max_distance_preference"), rounded(rawDistance())}};
 }
 
+bool SearchSettings::differs(const Profile *saved, const QString &seeking, double ageStart,
+                             double ageEnd, double distance)
+{
+    if (!saved)
+        return true;
+    return seeking != saved->seeking || rounded(ageStart) != saved->minAgePreference
+           || rounded(ageEnd) != saved->maxAgePreference
+           || rounded(distance) != saved->maxDistancePreference;
+}
+
 bool SearchSettings::hasChanges() const
 {
     const Me *account = me();
-    if (!account)
-        return true;
-    const Profile &saved = account->profile;
-    return seeking() != saved.seeking || rounded(rawAgeStart()) != saved.minAgePreference
-           || rounded(rawAgeEnd()) != saved.maxAgePreference
-           || rounded(rawDistance()) != saved.maxDistancePreference;
+    return differs(account ? &account->profile : nullptr, seeking(), rawAgeStart(), rawAgeEnd(),
+                   rawDistance());
 }
 
 void SearchSettings::apply()

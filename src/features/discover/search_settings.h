@@ -9,6 +9,7 @@
 
 class DeckActions;
 struct Me;
+struct Profile;
 
 Q_MOC_INCLUDE("providers/deck_actions.h")
 
@@ -60,6 +61,9 @@ public:
 
     // Nearest whole number, halves away from zero.
     static qint64 rounded(double value);
+    // Whether these values, rounded, differ from the saved ones (always without a profile).
+    static bool differs(const Profile *saved, const QString &seeking, double ageStart,
+                        double ageEnd, double distance);
 
 signals:
     void changed();
