@@ -167,6 +167,11 @@ int dragBench()
     screen.nextFrame();
     std::vector<double> cpu;
     std::vector<double> latency;
+    std::vector<double> update; // the scene's own work: input, bindings, layout, sync
+    double renderStart = 0;
+    QObject::connect(
+        screen.window, &QQuickWindow::beforeRendering, screen.window,
+        [&renderStart] { renderStart = cpuMs(); }, Qt::DirectConnection);
     for (int i = 0; i < 300; ++i) {
         // Across the card and back, slightly up and down: every stamp and the glow change.
         const QPoint at
@@ -180,6 +185,7 @@ int dragBench()
             continue;
         latency.push_back(wall.nsecsElapsed() / 1e6);
         cpu.push_back(cpuMs() - cpuStart);
+        update.push_back(renderStart > cpuStart ? renderStart - cpuStart : 0);
     }
     QTest::mouseRelease(screen.window, Qt::LeftButton, {}, centre);
 
@@ -198,6 +204,13 @@ int dragBench()
     std::printf("  frames: %zu; CPU per frame: mean %.2f ms, p95 %.2f ms; move to frame: mean "
                 "%.2f ms, p95 %.2f ms\n",
                 cpu.size(), mean, percentile(cpu, 0.95), meanLatency, percentile(latency, 0.95));
+    double meanUpdate = 0;
+    for (const double value : update)
+        meanUpdate += value;
+    meanUpdate /= std::max<size_t>(1, update.size());
+    std::printf("  of which before drawing (input, bindings, layout, scene sync): mean %.2f ms, "
+                "p95 %.2f ms\n",
+                meanUpdate, percentile(update, 0.95));
     return 0;
 }
 
