@@ -57,15 +57,18 @@ const Deck *DiscoverController::deck() const
     return m_actions ? m_actions->deck() : nullptr;
 }
 
-QList<UserCard> DiscoverController::visibleCards() const
+const UserCard *DiscoverController::visibleCard(qsizetype n) const
 {
     const Deck *current = deck();
     if (!current)
-        return {};
-    QList<UserCard> cards = current->cards;
-    if (m_flying)
-        cards.removeIf([this](const UserCard &card) { return card.id == m_flying->id; });
-    return cards;
+        return nullptr;
+    for (const UserCard &card : current->cards) {
+        if (m_flying && card.id == m_flying->id)
+            continue;
+        if (n-- == 0)
+            return &card;
+    }
+    return nullptr;
 }
 
 DiscoverController::View DiscoverController::view() const
@@ -73,7 +76,7 @@ DiscoverController::View DiscoverController::view() const
     if (!m_actions)
         return View::Loading;
     if (deck())
-        return visibleCards().isEmpty() ? View::Empty : View::Cards;
+        return visibleCard(0) ? View::Cards : View::Empty;
     return m_actions->state()->hasError() ? View::Failed : View::Loading;
 }
 
@@ -84,40 +87,42 @@ QString DiscoverController::errorMessage() const
 
 QVariant DiscoverController::topCard() const
 {
-    const QList<UserCard> cards = visibleCards();
-    return cards.isEmpty() ? QVariant() : QVariant::fromValue(cards.first());
+    const UserCard *top = visibleCard(0);
+    return top ? QVariant::fromValue(*top) : QVariant();
 }
 
 QVariant DiscoverController::underCard() const
 {
-    const QList<UserCard> cards = visibleCards();
-    return cards.size() < 2 ? QVariant() : QVariant::fromValue(cards.at(1));
+    const UserCard *under = visibleCard(1);
+    return under ? QVariant::fromValue(*under) : QVariant();
 }
 
 double DiscoverController::topId() const
 {
-    const QList<UserCard> cards = visibleCards();
-    return cards.isEmpty() ? 0 : double(cards.first().id);
+    const UserCard *top = visibleCard(0);
+    return top ? double(top->id) : 0;
 }
 
 QString DiscoverController::topName() const
 {
-    const QList<UserCard> cards = visibleCards();
-    return cards.isEmpty() ? QString() : PeopleTexts::nameAndAge(cards.first());
+    const UserCard *top = visibleCard(0);
+    return top ? PeopleTexts::nameAndAge(*top) : QString();
 }
 
 QString DiscoverController::blockQuestion() const
 {
-    const QList<UserCard> cards = visibleCards();
-    return cards.isEmpty() ? QString() : PeopleTexts::blockQuestion(cards.first().name);
+    const UserCard *top = visibleCard(0);
+    return top ? PeopleTexts::blockQuestion(top->name) : QString();
 }
 
 QStringList DiscoverController::aheadPhotos() const
 {
     QStringList urls;
-    const QList<UserCard> cards = visibleCards();
-    for (qsizetype i = 1; i < std::min<qsizetype>(cards.size(), 3); ++i) {
-        if (const auto url = cards.at(i).primaryPhotoUrl())
+    for (qsizetype i = 1; i <= 2; ++i) {
+        const UserCard *card = visibleCard(i);
+        if (!card)
+            break;
+        if (const auto url = card->primaryPhotoUrl())
             urls << *url;
     }
     return urls;
@@ -203,7 +208,7 @@ void DiscoverController::setDrag(QPointF drag, bool snappingBack)
 
 void DiscoverController::dragBy(double dx, double dy)
 {
-    if (m_busy || (dx == 0 && dy == 0) || visibleCards().isEmpty())
+    if (m_busy || (dx == 0 && dy == 0) || !visibleCard(0))
         return;
     setDrag(m_drag + QPointF(dx, dy));
 }
@@ -212,10 +217,10 @@ void DiscoverController::release()
 {
     if (m_busy)
         return;
-    const QList<UserCard> cards = visibleCards();
+    const UserCard *top = visibleCard(0);
     const std::optional<SwipeAction> action = swipe::decide(m_drag);
-    if (action && !cards.isEmpty())
-        swipe(cards.first(), *action);
+    if (action && top)
+        swipe(UserCard(*top), *action);
     else
         setDrag({}, !m_flying);
 }
@@ -223,9 +228,8 @@ void DiscoverController::release()
 void DiscoverController::swipeTop(const QString &action)
 {
     const std::optional<SwipeAction> chosen = actionNamed(action);
-    const QList<UserCard> cards = visibleCards();
-    if (chosen && !cards.isEmpty())
-        swipe(cards.first(), *chosen);
+    if (const UserCard *top = visibleCard(0); chosen && top)
+        swipe(UserCard(*top), *chosen);
 }
 
 bool DiscoverController::handleKey(int key, bool autoRepeat)
@@ -247,9 +251,8 @@ bool DiscoverController::handleKey(int key, bool autoRepeat)
     // A held key swipes once; while a swipe runs the keys do nothing.
     if (autoRepeat || m_busy)
         return true;
-    const QList<UserCard> cards = visibleCards();
-    if (!cards.isEmpty())
-        swipe(cards.first(), *action);
+    if (const UserCard *top = visibleCard(0))
+        swipe(UserCard(*top), *action);
     return true;
 }
 
@@ -381,8 +384,8 @@ void DiscoverController::attention()
 
 void DiscoverController::block(ModalRequest *confirm)
 {
-    const QList<UserCard> cards = visibleCards();
-    if (!confirm || !m_actions || cards.isEmpty())
+    const UserCard *top = visibleCard(0);
+    if (!confirm || !m_actions || !top)
         return;
     [](QPointer<DiscoverController> self, QPointer<ModalRequest> confirm,
        QPointer<DeckActions> actions, qint64 userId) -> QCoro::Task<> {
@@ -397,13 +400,13 @@ void DiscoverController::block(ModalRequest *confirm)
             if (self)
                 emit self->toast(e.message(), true);
         }
-    }(this, confirm, m_actions, cards.first().id);
+    }(this, confirm, m_actions, top->id);
 }
 
 void DiscoverController::report(ModalRequest *reportSheet)
 {
-    const QList<UserCard> cards = visibleCards();
-    if (!reportSheet || !m_actions || cards.isEmpty())
+    const UserCard *top = visibleCard(0);
+    if (!reportSheet || !m_actions || !top)
         return;
     [](QPointer<DiscoverController> self, QPointer<ModalRequest> sheet,
        QPointer<DeckActions> actions, qint64 userId) -> QCoro::Task<> {
@@ -424,7 +427,7 @@ void DiscoverController::report(ModalRequest *reportSheet)
             if (self)
                 emit self->toast(e.message(), true);
         }
-    }(this, reportSheet, m_actions, cards.first().id);
+    }(this, reportSheet, m_actions, top->id);
 }
 
 void DiscoverController::editPreferences(ModalRequest *sheet)

@@ -80,7 +80,7 @@ public:
     QString errorMessage() const;
     QVariant topCard() const;
     QVariant underCard() const;
-    bool hasUnder() const { return visibleCards().size() >= 2; }
+    bool hasUnder() const { return visibleCard(1) != nullptr; }
     double topId() const;
     QString topName() const;
     QString blockQuestion() const;
@@ -146,7 +146,9 @@ signals:
     void toast(const QString &message, bool error);
 
 private:
-    QList<UserCard> visibleCards() const;
+    // The n-th card shown (the flying one left out), or null; read on every pointer move, so it
+    // walks the deck in place instead of copying it.
+    const UserCard *visibleCard(qsizetype n) const;
     const Deck *deck() const;
     void setDrag(QPointF drag, bool snappingBack = false);
     QCoro::Task<> send(UserCard card, SwipeAction action);
