@@ -1,6 +1,6 @@
 #include "async_value.h"
 
-#include <QCoroSignal>
+#include "core/next_signal.h"
 
 std::optional<std::chrono::milliseconds> RetryPolicy::delayFor(int retry) const
 {
@@ -47,7 +47,7 @@ QCoro::Task<> AsyncHolder::refresh()
     QPointer<AsyncHolder> alive(this);
     invalidate();
     while (alive && (isLoading() || isRefreshing()))
-        co_await qCoro(this, &AsyncHolder::changed);
+        co_await NextSignal(this, &AsyncHolder::changed);
 }
 
 void AsyncHolder::setLoading()

@@ -1,6 +1,6 @@
 #include "modal_request.h"
 
-#include <QCoroSignal>
+#include "core/next_signal.h"
 #include <QJSValue>
 
 void ModalRequest::setView(QObject *view)
@@ -70,7 +70,7 @@ QCoro::Task<std::optional<QVariant>> ModalRequest::ask()
     open();
     if (!m_pending)
         co_return std::nullopt; // no view to ask with
-    const auto [answered, answer] = co_await qCoro(this, &ModalRequest::closedWith);
+    const auto [answered, answer] = co_await NextSignal(this, &ModalRequest::closedWith);
     if (!self || !answered)
         co_return std::nullopt;
     co_return answer;

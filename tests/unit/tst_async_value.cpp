@@ -1,3 +1,4 @@
+#include "core/next_signal.h"
 #include "models/json_read.h"
 #include "providers/async_value.h"
 
@@ -8,6 +9,13 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+
+class Pinger : public QObject
+{
+    Q_OBJECT
+signals:
+    void ping(int n);
+};
 
 class TestAsyncValue : public QObject
 {
@@ -97,6 +105,44 @@ private slots:
         QVERIFY(value.isLoading());
         QVERIFY(!value.hasValue());
         QTRY_COMPARE(value.value().value_or(0), 3);
+    }
+
+    // A wait takes the first emission after it began, once: a second emission in the same
+    // go is not handed to the wait that follows (it would resume a wait that has moved on).
+    void nextSignalTakesOnlyWhatItWaitedFor()
+    {
+        Pinger pinger;
+        QList<int> heard;
+        auto listen = [&]() -> QCoro::Task<> {
+            for (int i = 0; i < 2; ++i) {
+                const auto [n] = co_await NextSignal(&pinger, &Pinger::ping);
+                heard << n;
+            }
+        };
+        auto running = listen();
+        emit pinger.ping(1);
+        emit pinger.ping(2); // before the first was delivered: nobody waits for it
+        spin(20);
+        QCOMPARE(heard, QList<int>{1});
+        emit pinger.ping(3);
+        QTRY_COMPARE(heard, (QList<int>{1, 3}));
+    }
+
+    // A refresh waits through several changes that come in one go (loading, then the answer
+    // at once); each must wake the wait once, never a wait that has moved on.
+    void refreshOutlivesChangesInARow()
+    {
+        int next = 0;
+        AsyncValue<int> value([&]() -> QCoro::Task<int> { co_return ++next; });
+        QTRY_VERIFY(value.hasValue());
+        for (int round = 0; round < 50; ++round) {
+            awaitTask(value.refresh());
+            // Changes emitted back to back while nobody waits any more.
+            value.invalidate();
+            value.invalidate();
+        }
+        QTRY_VERIFY(!value.isRefreshing());
+        QVERIFY(*value.value() > 50);
     }
 
     void newerComputationWins()

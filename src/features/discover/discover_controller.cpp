@@ -2,6 +2,7 @@
 
 #include "core/api_exception.h"
 #include "core/json_body.h"
+#include "core/next_signal.h"
 #include "models/people_texts.h"
 #include "providers/async_value.h"
 #include "providers/deck_actions.h"
@@ -9,7 +10,6 @@
 #include "swipe_math.h"
 #include "widgets/modal_request.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
 
 #include <chrono>
@@ -296,7 +296,7 @@ QCoro::Task<> DiscoverController::send(UserCard card, SwipeAction action)
             // The swipe ends once the dialog is closed.
             QPointer<ModalRequest> dialog = self ? self->m_matchDialog : nullptr;
             if (dialog && dialog->isPending())
-                co_await qCoro(dialog.data(), &ModalRequest::closedWith);
+                co_await NextSignal(dialog.data(), &ModalRequest::closedWith);
         }
     } catch (const ApiException &e) {
         if (self)
