@@ -22,10 +22,12 @@
 #include <QJSEngine>
 #include <QPointer>
 
+#include "core/image_picker.h"
 #include "data/repositories/chat_repository.h"
 #include "data/repositories/discover_repository.h"
 #include "data/repositories/likes_repository.h"
 #include "data/repositories/verification_repository.h"
+#include "providers/chat_actions.h"
 #include "providers/chat_notifier.h"
 #include "providers/deck_actions.h"
 #include "providers/deck_filters_notifier.h"
@@ -308,6 +310,22 @@ DeckActions *AppScope::deckActions()
             DeckActions::Parts{*deckProvider(), *deckFiltersProvider(), discoverRepository(),
                                moderationRepository(), profileRepository(), *sessionProvider(),
                                *likesProvider(), *matchupsProvider(), preferences()});
+    });
+}
+
+ImagePicker &AppScope::imagePicker()
+{
+    return lazy(m_imagePicker,
+                [this] { return std::make_unique<ImagePicker>(m_overrides.chooseFiles); });
+}
+
+ChatActions *AppScope::chatActions()
+{
+    return &lazy(m_chatActions, [this] {
+        return std::make_unique<ChatActions>(
+            ChatActions::Parts{chatRepository(), moderationRepository(), *matchupsProvider(),
+                               *deckProvider(), *giftsProvider(), imagePicker(),
+                               [this](qint64 matchupId) { return chatProvider(matchupId); }});
     });
 }
 

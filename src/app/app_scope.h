@@ -2,11 +2,13 @@
 
 #include "core/secure_store.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -29,6 +31,8 @@ class ChatNotifier;
 class VerificationNotifier;
 class PeopleActions;
 class DeckActions;
+class ChatActions;
+class ImagePicker;
 struct PeopleList;
 struct Gift;
 class Push;
@@ -53,6 +57,7 @@ Q_MOC_INCLUDE("providers/async_value.h")
 Q_MOC_INCLUDE("providers/matchups_notifier.h")
 Q_MOC_INCLUDE("providers/people_actions.h")
 Q_MOC_INCLUDE("providers/deck_actions.h")
+Q_MOC_INCLUDE("providers/chat_actions.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
@@ -74,6 +79,7 @@ class AppScope : public QObject
     Q_PROPERTY(MatchupsNotifier *matchups READ matchupsProvider CONSTANT)
     Q_PROPERTY(PeopleActions *people READ peopleActions CONSTANT)
     Q_PROPERTY(DeckActions *deck READ deckActions CONSTANT)
+    Q_PROPERTY(ChatActions *chats READ chatActions CONSTANT)
 
 public:
     struct Overrides
@@ -81,6 +87,8 @@ public:
         std::unique_ptr<SecureStore> secureStore; // default: the OS keychain
         QString apiBaseUrl;                       // default: the build's (or override's) API
         Push *push = nullptr;                     // default: an inert facade of the scope's own
+        // default: the system's file dialog
+        std::function<QCoro::Task<QStringList>(int maxCount)> chooseFiles;
     };
 
     explicit AppScope(QObject *parent);
@@ -123,6 +131,8 @@ public:
     MatchupsNotifier *matchupsProvider();
     PeopleActions *peopleActions();
     DeckActions *deckActions();
+    ChatActions *chatActions();
+    ImagePicker &imagePicker();
     // One member per conversation, kept for the run: reopening a chat shows its list at once.
     ChatNotifier *chatProvider(qint64 matchupId);
     AsyncValue<QList<Gift>> *giftsProvider();
@@ -168,6 +178,8 @@ private:
     std::unique_ptr<VerificationNotifier> m_verification;
     std::unique_ptr<PeopleActions> m_people;
     std::unique_ptr<DeckActions> m_deckActions;
+    std::unique_ptr<ImagePicker> m_imagePicker;
+    std::unique_ptr<ChatActions> m_chatActions;
 };
 
 // The run's scope for the window: the one global QML reads, in one place (the window), which

@@ -25,7 +25,8 @@ class ScreenContext : public QObject
     Q_PROPERTY(Router *router READ router NOTIFY changed)
     Q_PROPERTY(QString routeName READ routeName NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(qint64 id READ id NOTIFY changed)
+    // A number for QML, which has no 64-bit integer type.
+    Q_PROPERTY(double id READ idForQml NOTIFY changed)
     // The shell tab the route belongs to, or -1 for a full-window route.
     Q_PROPERTY(int tab READ tab NOTIFY changed)
     // Whether the screen was opened above another and can go back to it.
@@ -42,6 +43,7 @@ public:
     QString routeName() const { return m_route.name(); }
     QString title() const;
     qint64 id() const { return m_route.id; }
+    double idForQml() const { return double(m_route.id); }
     int tab() const { return m_route.tab().value_or(-1); }
     bool isClosable() const { return m_route.entry->kind == RouteKind::Pushed; }
 

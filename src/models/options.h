@@ -25,6 +25,8 @@ struct Options
     Q_GADGET
     // For QML: the report reasons as {value, label}, in the service's order.
     Q_PROPERTY(QVariantList reportReasons READ reportReasonItems CONSTANT)
+    // The emojis a message can be answered with, in the service's order.
+    Q_PROPERTY(QStringList reactions MEMBER reactions CONSTANT)
 
 public:
     QList<Option> genders;

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 ChatNotifier::ChatNotifier(qint64 matchupId, ChatRepository &repository, MatchupsNotifier &matchups,
                            QObject *parent)
     : QObject(parent)
@@ -15,7 +17,13 @@ ChatNotifier::ChatNotifier(qint64 matchupId, ChatRepository &repository, Matchup
     , m_state([this] { return firstLoad(); }, this)
     , m_messages(this)
 {
-    connect(&m_state, &AsyncHolder::changed, this, [this] { m_messages.setItems(current()); });
+    // The view builds the conversation from the bottom up, so its rows run newest first: a new
+    // message is a row in front and an older page rows at the end, and neither moves the others.
+    connect(&m_state, &AsyncHolder::changed, this, [this] {
+        QList<Message> rows = current();
+        std::reverse(rows.begin(), rows.end());
+        m_messages.setItems(rows);
+    });
 }
 
 QList<Message> ChatNotifier::current() const

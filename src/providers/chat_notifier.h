@@ -15,6 +15,7 @@ class ChatNotifier : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT)
+    // The rows of the conversation view: newest first.
     Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged)
     Q_PROPERTY(bool loadingMore READ isLoadingMore NOTIFY pagingChanged)
@@ -29,6 +30,9 @@ public:
     MessageListModel *messages() { return &m_messages; }
     bool hasMore() const { return m_hasMore; }
     bool isLoadingMore() const { return m_loadingMore; }
+    // What the user typed and has not sent, kept while the run lasts.
+    QString draft() const { return m_draft; }
+    void setDraft(const QString &draft) { m_draft = draft; }
 
     // Drops the list and the paging and loads the conversation anew.
     Q_INVOKABLE void invalidate();
@@ -61,6 +65,7 @@ private:
     qint64 m_oldestPage = 1;
     bool m_hasMore = false;
     bool m_loadingMore = false;
+    QString m_draft;
     AsyncValue<QList<Message>> m_state;
     MessageListModel m_messages;
 };

@@ -1,5 +1,7 @@
 #include "matchup_list_model.h"
 
+#include "models/chat_texts.h"
+
 MatchupListModel::MatchupListModel(QObject *parent)
     : RecordListModel(parent)
 {
@@ -38,6 +40,11 @@ QVariant MatchupListModel::data(const QModelIndex &index, int role) const
         return m.unreadCount;
     case LastMessageAtRole:
         return m.lastMessageAt ? QVariant(*m.lastMessageAt) : QVariant();
+    case PreviewRole:
+        return last ? ChatTexts::preview(*last) : QString();
+    case TimeTextRole:
+        return m.lastMessageAt ? ChatTexts::listTime(*m.lastMessageAt, QDateTime::currentDateTime())
+                               : QString();
     }
     return {};
 }
@@ -54,5 +61,7 @@ QHash<int, QByteArray> MatchupListModel::roleNames() const
             {LastMessageIsMineRole, "lastMessageIsMine"},
             {HasMessagesRole, "hasMessages"},
             {UnreadCountRole, "unreadCount"},
-            {LastMessageAtRole, "lastMessageAt"}};
+            {LastMessageAtRole, "lastMessageAt"},
+            {PreviewRole, "preview"},
+            {TimeTextRole, "timeText"}};
 }

@@ -26,6 +26,8 @@ public:
         HasMessagesRole,
         UnreadCountRole,
         LastMessageAtRole,
+        PreviewRole,  // the last message in one line
+        TimeTextRole, // when the last message came
     };
 
     explicit MatchupListModel(QObject *parent = nullptr);

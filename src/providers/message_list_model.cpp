@@ -1,5 +1,7 @@
 #include "message_list_model.h"
 
+#include "models/chat_texts.h"
+
 MessageListModel::MessageListModel(QObject *parent)
     : RecordListModel(parent)
 {
@@ -39,13 +41,22 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return orNull(m.readAt);
     case CreatedAtRole:
         return m.createdAt;
+    case TimeTextRole:
+        return ChatTexts::clock(m.createdAt);
+    case SpokenNameRole:
+        return ChatTexts::spokenName(m);
+    case HasReactionRole:
+        return m.reaction.has_value();
     }
     return {};
 }
 
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
-    return {{IdRole, "messageId"},      {BodyRole, "body"},           {IsMineRole, "isMine"},
-            {ReactionRole, "reaction"}, {GiftEmojiRole, "giftEmoji"}, {GiftNameRole, "giftName"},
-            {PhotoUrlRole, "photoUrl"}, {ReadAtRole, "readAt"},       {CreatedAtRole, "createdAt"}};
+    return {{IdRole, "messageId"},          {BodyRole, "body"},
+            {IsMineRole, "isMine"},         {ReactionRole, "reaction"},
+            {GiftEmojiRole, "giftEmoji"},   {GiftNameRole, "giftName"},
+            {PhotoUrlRole, "photoUrl"},     {ReadAtRole, "readAt"},
+            {CreatedAtRole, "createdAt"},   {TimeTextRole, "timeText"},
+            {SpokenNameRole, "spokenName"}, {HasReactionRole, "hasReaction"}};
 }

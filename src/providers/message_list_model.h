@@ -5,7 +5,7 @@
 
 #include <QtQml/qqmlregistration.h>
 
-// The messages of one conversation for QML, oldest first.
+// The messages of one conversation for QML, newest first.
 class MessageListModel : public RecordListModel<Message>
 {
     Q_OBJECT
@@ -24,6 +24,9 @@ public:
         PhotoUrlRole,
         ReadAtRole,
         CreatedAtRole,
+        TimeTextRole,   // "HH:mm"
+        SpokenNameRole, // the text, or what it holds, and the time
+        HasReactionRole,
     };
 
     explicit MessageListModel(QObject *parent = nullptr);

@@ -12,7 +12,7 @@ constexpr RouteEntry table[] = {
     {u"onboarding", u"/onboarding", RouteKind::Base, RouteAccess::Onboarding, u"Анкета",
      u"features/common/PlaceholderPage.qml"},
     {u"chat", u"/chat/:id", RouteKind::Pushed, RouteAccess::Member, u"Чат",
-     u"features/common/PlaceholderPage.qml"},
+     u"features/chats/ChatScreen.qml"},
     {u"settings", u"/settings", RouteKind::Pushed, RouteAccess::Member, u"Настройки",
      u"features/common/PlaceholderPage.qml"},
     {u"blocks", u"/blocks", RouteKind::Pushed, RouteAccess::Member, u"Заблокированные",
@@ -24,7 +24,7 @@ constexpr RouteEntry table[] = {
     {u"likes", u"/likes", RouteKind::Tab, RouteAccess::Member, u"Симпатии",
      u"features/likes/LikesScreen.qml", u"favorite_border", u"favorite"},
     {u"matchups", u"/matches", RouteKind::Tab, RouteAccess::Member, u"Чаты",
-     u"features/common/PlaceholderPage.qml", u"chat_bubble_outline", u"chat_bubble"},
+     u"features/chats/MatchupsScreen.qml", u"chat_bubble_outline", u"chat_bubble"},
     {u"profile", u"/profile", RouteKind::Tab, RouteAccess::Member, u"Профиль",
      u"features/common/PlaceholderPage.qml", u"person_outline", u"person"},
 };

@@ -9,6 +9,8 @@ Item {
     id: root
 
     property string text
+    // An icon before the label (a Material icon name), or none.
+    property string iconName
     property bool busy: false
     readonly property bool pressed: mouse.pressed || keyPressed
     property bool keyPressed: false
@@ -21,7 +23,9 @@ Item {
             root.clicked();
     }
 
-    implicitWidth: Math.max(label.implicitWidth + 48, 120)
+    readonly property int _iconRoom: iconName.length > 0 ? 20 + 8 : 0
+
+    implicitWidth: Math.max(label.implicitWidth + _iconRoom + 48, 120)
     implicitHeight: 52
     Layout.fillWidth: true
     Layout.preferredHeight: 52
@@ -55,11 +59,20 @@ Item {
         visible: root.activeFocus
     }
 
+    Icon {
+        visible: !root.busy && root.iconName.length > 0
+        x: label.x - root._iconRoom
+        anchors.verticalCenter: parent.verticalCenter
+        name: root.iconName
+        size: 20
+        color: "white"
+    }
     Text {
         id: label
         objectName: "brandButtonLabel"
-        anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 32)
+        anchors.verticalCenter: parent.verticalCenter
+        x: (parent.width - width + root._iconRoom) / 2
+        width: Math.min(implicitWidth, parent.width - 32 - root._iconRoom)
         visible: !root.busy
         text: root.text
         textFormat: Text.PlainText

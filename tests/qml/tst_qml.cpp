@@ -12,10 +12,14 @@
 #include "widgets/image_cache.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -152,9 +156,59 @@ public:
         return m_peer.baseUrl() + path;
     }
 
+    // What the file dialog "chooses" next: paths, or none as a cancel.
+    Q_INVOKABLE void choosePhotos(const QStringList &paths) { m_chosen = paths; }
+    Q_INVOKABLE int dialogsOpened() const { return m_dialogs; }
+    // A picture on disk for the picker: a JPEG of that size, or bytes that are no image.
+    Q_INVOKABLE QString writePicture(const QString &name, int width, int height)
+    {
+        const QString path = m_files.filePath(name);
+        if (width > 0) {
+            QImage image(width, height, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            image.save(path, "JPEG", 80);
+        } else {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write("this is not a picture");
+        }
+        return path;
+    }
+    // The parts of the last multipart request to `path`: [{name, fileName, contentType, size}].
+    Q_INVOKABLE QVariantList lastParts(const QString &path) const
+    {
+        QVariantList parts;
+        for (const auto &request : m_peer.requests()) {
+            if (request.path != QStringLiteral("/api/v1") + path)
+                continue;
+            parts.clear();
+            for (const auto &part : request.parts)
+                parts << QVariantMap{{"name", part.name},
+                                     {"fileName", part.fileName},
+                                     {"contentType", part.contentType},
+                                     {"size", part.content.size()}};
+        }
+        return parts;
+    }
+    // Prepared uploads still on disk (they must be gone once a send ended).
+    Q_INVOKABLE int preparedUploads() const
+    {
+        return int(QDir::temp().entryList({QStringLiteral("velmora-*.jpg")}, QDir::Files).size());
+    }
+    Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+    QCoro::Task<QStringList> chooseFiles(int)
+    {
+        ++m_dialogs;
+        co_return m_chosen;
+    }
+
 private:
     HttpPeer &m_peer;
     AppScope &m_scope;
+    QStringList m_chosen;
+    int m_dialogs = 0;
+    QTemporaryDir m_files;
 };
 
 class Setup : public QObject
@@ -190,6 +244,7 @@ private:
         AppScope::Overrides overrides;
         overrides.secureStore = std::make_unique<MemoryStore>();
         overrides.apiBaseUrl = m_peer->baseUrl() + QStringLiteral("/api/v1");
+        overrides.chooseFiles = [this](int maxCount) { return m_support->chooseFiles(maxCount); };
         m_scope = std::make_unique<AppScope>(std::move(overrides));
         m_support = std::make_unique<TestSupport>(*m_peer, *m_scope);
         m_support->serveOptions(true);

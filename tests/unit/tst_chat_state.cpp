@@ -12,9 +12,11 @@
 #include "support/http_peer.h"
 
 #include <QAbstractItemModelTester>
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 QByteArray messageJson(qint64 id, const QByteArray &extra = {})
@@ -73,7 +75,13 @@ class TestChatState : public QObject
         return n;
     }
     QList<qint64> held() const { return idsOf(chat->state().value().value_or(QList<Message>())); }
-    QList<qint64> rows() const { return idsOf(chat->messages()->items()); }
+    // The view's rows run newest first; read back oldest first to compare with the list.
+    QList<qint64> rows() const
+    {
+        QList<qint64> ids = idsOf(chat->messages()->items());
+        std::reverse(ids.begin(), ids.end());
+        return ids;
+    }
 
     void openChat()
     {
@@ -162,8 +170,8 @@ private slots:
         QCOMPARE(rows(), after);
         QCOMPARE(inserted.size(), insertions);
         if (insertions) {
-            QCOMPARE(inserted.at(0).at(1).toInt(), 3);
-            QCOMPARE(inserted.at(0).at(2).toInt(), 4);
+            QCOMPARE(inserted.at(0).at(1).toInt(), 0); // in front of the newest row
+            QCOMPARE(inserted.at(0).at(2).toInt(), 1);
         }
         QCOMPARE(reset.size(), 0);
         QCOMPARE(count("POST", "/api/v1/matchups/5/read"), insertions);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTemporaryFile;
+
+// One picked image, scaled and re-encoded into a private temporary file (readable by the user
+// alone). The file is removed when the last copy of this handle goes, whatever became of the
+// upload.
+class PickedImage
+{
+public:
+    PickedImage() = default;
+    explicit PickedImage(std::shared_ptr<QTemporaryFile> file);
+    QString path() const;
+    bool isNull() const { return !m_file; }
+
+private:
+    std::shared_ptr<QTemporaryFile> m_file;
+};
+
+// Images chosen by the user from disk, ready to upload; or why some were refused.
+struct PickResult
+{
+    QList<PickedImage> images;
+    // For a toast when something was refused (not an image, unreadable, too large, or no
+    // camera); empty otherwise. Images that could be read are kept even then.
+    QString problem;
+};
+
+// Asks the user for image files (the system's file dialog, images only) and prepares each one
+// off the UI thread: scaled down to at most the asked width and re-encoded as JPEG.
+class ImagePicker : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Source { Camera, Gallery };
+    struct Request
+    {
+        Source source = Source::Gallery;
+        int maxCount = 1;
+        int maxWidth = 1600;
+        int quality = 88;
+    };
+    // Chooses files: their paths, or none when the user cancelled. Tests put their own here.
+    using ChooseFiles = std::function<QCoro::Task<QStringList>(int maxCount)>;
+
+    // Larger files are refused before they are read.
+    static constexpr qint64 maxFileBytes = 50LL * 1024 * 1024;
+
+    explicit ImagePicker(ChooseFiles choose = {}, QObject *parent = nullptr);
+
+    QCoro::Task<PickResult> pick(Request request);
+
+    // The size an image of `size` is scaled to: at most `maxWidth` wide, proportions kept,
+    // never enlarged.
+    static QSize scaledSize(QSize size, int maxWidth);
+    // Reads, scales and encodes one file into `target`; the refusal's text, or empty.
+    static QString prepare(const QString &source, const QString &target, int maxWidth, int quality);
+
+private:
+    static QCoro::Task<QStringList> chooseWithDialog(int maxCount);
+
+    ChooseFiles m_choose;
+};

@@ -1,0 +1,291 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+import Velmora.Core
+import Velmora.Widgets
+
+// One conversation: the partner in the header, the messages with the newest at the bottom
+// (older ones load while scrolling up), and the composer. The conversation is polled every
+// five seconds while the screen is open.
+Page {
+    id: screen
+
+    required property ScreenContext context
+    readonly property color onlineDotColor: "#22C55E"
+    readonly property color onlineTextColor: "#16A34A"
+    readonly property bool hasList: !!controller.state && controller.state.hasValue
+
+    title: controller.title
+    background: Rectangle { color: Theme.palette.background }
+
+    ChatController {
+        id: controller
+        objectName: "chatController"
+        actions: screen.context.scope.chats
+        matchupId: screen.context.id
+        sourceSheet: sourceSheet.request
+        giftSheet: giftSheet.request
+        actionsSheet: actionsSheet.request
+        reactionSheet: reactionSheet.request
+        deleteConfirm: deleteConfirm.request
+        reportSheet: reportSheet.request
+        unmatchConfirm: unmatchConfirm.request
+        blockConfirm: blockConfirm.request
+        onToast: (text, error) => Toasts.show(text, error)
+        onCloseRequested: (toastText) => {
+            screen.context.router.back();
+            if (toastText.length > 0)
+                Toasts.show(toastText, false);
+        }
+        onScrollToBottom: if (messageList.visible) messageList.positionViewAtBeginning()
+    }
+
+    PhotoSourceSheet { id: sourceSheet; objectName: "sourceSheet" }
+    GiftSheet { id: giftSheet; objectName: "giftSheet"; gifts: controller.gifts }
+    MessageActionsSheet { id: actionsSheet; objectName: "actionsSheet"; entries: controller.actionEntries }
+    ReactionSheet {
+        id: reactionSheet
+        objectName: "reactionSheet"
+        options: screen.context.scope.options
+        current: controller.currentReaction
+    }
+    ConfirmDialog {
+        id: deleteConfirm
+        objectName: "deleteConfirm"
+        title: "Удалить сообщение?"
+        message: "Оно пропадёт и у собеседника."
+        confirmLabel: "Удалить"
+        destructive: true
+    }
+    ReportSheet { id: reportSheet; objectName: "reportSheet"; options: screen.context.scope.options }
+    ConfirmDialog {
+        id: unmatchConfirm
+        objectName: "unmatchConfirm"
+        title: controller.unmatchQuestion
+        message: "Пара и переписка исчезнут. Человека это не заблокирует — он просто больше не будет вашей парой."
+        confirmLabel: "Расстаться"
+        destructive: true
+    }
+    ConfirmDialog {
+        id: blockConfirm
+        objectName: "blockConfirm"
+        title: controller.blockQuestion
+        message: "Вы больше не увидите друг друга, переписка пропадёт."
+        confirmLabel: "Заблокировать"
+        destructive: true
+    }
+    DetailsSheet {
+        id: partnerSheet
+        objectName: "partnerSheet"
+        scope: screen.context.scope
+    }
+    PhotoViewer { id: viewer; objectName: "photoViewer" }
+
+    header: ToolBar {
+        background: Rectangle {
+            color: Theme.palette.background
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.palette.outlineVariant
+            }
+        }
+        topPadding: Theme.units.spacingS
+        bottomPadding: Theme.units.spacingS
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+            ToolButton {
+                objectName: "backButton"
+                text: "Назад"
+                display: AbstractButton.IconOnly
+                ToolTip.text: text
+                ToolTip.visible: hovered
+                Accessible.name: text
+                contentItem: Icon { name: "arrow_back"; size: Theme.units.iconLarge; color: Theme.palette.onSurface }
+                onClicked: screen.context.router.back()
+            }
+            AbstractButton {
+                id: partnerButton
+                objectName: "partnerButton"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                enabled: controller.hasPartner
+                focusPolicy: controller.hasPartner ? Qt.StrongFocus : Qt.NoFocus
+                text: controller.title
+                Accessible.name: controller.hasPartner ? "Профиль: " + controller.title : controller.title
+                onClicked: partnerSheet.show(controller.partnerCard)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                HoverHandler { cursorShape: controller.hasPartner ? Qt.PointingHandCursor : Qt.ArrowCursor }
+                background: Rectangle {
+                    radius: Theme.units.radiusSmall
+                    color: partnerButton.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+                    border.width: partnerButton.visualFocus ? 2 : 0
+                    border.color: Theme.palette.primary
+                }
+                contentItem: RowLayout {
+                    spacing: Theme.units.spacingM
+                    Item {
+                        implicitWidth: 36
+                        implicitHeight: 36
+                        RemotePhoto {
+                            anchors.fill: parent
+                            radius: 18
+                            url: controller.partnerPhotoUrl
+                        }
+                        Rectangle {
+                            objectName: "headerOnlineDot"
+                            visible: controller.partnerOnline
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            anchors.margins: -2
+                            width: 15
+                            height: 15
+                            radius: 7.5
+                            color: Theme.palette.surface
+                            Rectangle {
+                                anchors.centerIn: parent
+                                width: 11
+                                height: 11
+                                radius: 5.5
+                                color: screen.onlineDotColor
+                            }
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        Label {
+                            objectName: "chatTitle"
+                            Layout.fillWidth: true
+                            text: controller.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.units.fontTitle
+                            font.weight: Theme.units.weightBold
+                            color: Theme.palette.onSurface
+                        }
+                        Label {
+                            objectName: "lastSeen"
+                            Layout.fillWidth: true
+                            visible: controller.lastSeen.length > 0
+                            text: controller.lastSeen
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.units.fontCaption
+                            font.weight: controller.partnerOnline ? Theme.units.weightSemiBold : Theme.units.weightRegular
+                            color: controller.partnerOnline ? screen.onlineTextColor : Theme.palette.onSurfaceVariant
+                        }
+                    }
+                }
+            }
+            ToolButton {
+                id: menuButton
+                objectName: "chatMenuButton"
+                visible: controller.hasPartner
+                text: "Ещё"
+                display: AbstractButton.IconOnly
+                ToolTip.text: text
+                ToolTip.visible: hovered
+                Accessible.name: text
+                contentItem: Icon { name: "more_vert"; size: Theme.units.iconLarge; color: Theme.palette.onSurface }
+                onClicked: chatMenu.open()
+                Menu {
+                    id: chatMenu
+                    objectName: "chatMenu"
+                    y: menuButton.height
+                    MenuItem { objectName: "menuReport"; text: "Пожаловаться"; onTriggered: controller.report() }
+                    MenuItem { objectName: "menuUnmatch"; text: "Расстаться"; onTriggered: controller.unmatch() }
+                    MenuItem { objectName: "menuBlock"; text: "Заблокировать"; onTriggered: controller.block() }
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            BusyIndicator {
+                anchors.centerIn: parent
+                visible: !controller.state || (controller.state.loading && !screen.hasList)
+                running: visible
+            }
+            ErrorState {
+                objectName: "chatError"
+                anchors.fill: parent
+                visible: !!controller.state && controller.state.hasError && !screen.hasList
+                message: controller.state ? controller.state.errorMessage : ""
+                onRetry: controller.retry()
+            }
+            EmptyState {
+                objectName: "chatEmpty"
+                anchors.fill: parent
+                visible: screen.hasList && !!controller.messages && controller.messages.count === 0
+                iconName: "waving_hand"
+                title: "Вы совпали!"
+                message: "Напишите первое сообщение — начните с простого «Привет»."
+            }
+            ListView {
+                id: messageList
+                objectName: "messageList"
+                anchors.fill: parent
+                visible: screen.hasList && !!controller.messages && controller.messages.count > 0
+                model: controller.messages
+                // Row 0 is the newest message, at the bottom; the list grows upwards, so a new
+                // message and an older page both leave what is on screen where it is.
+                verticalLayoutDirection: ListView.BottomToTop
+                spacing: 10
+                topMargin: Theme.units.spacingM
+                bottomMargin: Theme.units.spacingM
+                clip: true
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                currentIndex: -1
+                cacheBuffer: 800
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                Accessible.role: Accessible.List
+                Accessible.name: "Сообщения"
+
+                // Near the oldest message shown: the next older page.
+                readonly property real toOldest: contentY - originY + topMargin
+                onToOldestChanged: if (visible && toOldest <= 80) controller.loadMore()
+                onCountChanged: if (visible && toOldest <= 80) controller.loadMore()
+                onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+
+                Keys.onMenuPressed: if (currentIndex >= 0) controller.openActions(currentIndex)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier) && currentIndex >= 0) {
+                        controller.openActions(currentIndex);
+                        event.accepted = true;
+                    }
+                }
+
+                delegate: MessageBubble {
+                    width: ListView.view.width
+                    current: ListView.isCurrentItem && ListView.view.activeFocus
+                    onActionsRequested: (row) => controller.openActions(row)
+                    onPhotoOpened: (url) => viewer.show(url)
+                }
+            }
+        }
+        Composer {
+            id: composer
+            objectName: "composer"
+            Layout.fillWidth: true
+            controller: controller
+        }
+    }
+
+    Component.onCompleted: composer.field.forceActiveFocus()
+}

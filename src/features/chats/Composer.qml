@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+import Velmora.Core
+import Velmora.Widgets
+
+// The row under the messages: photo and gift buttons, the text field that grows from one to
+// four lines, and the round send button. Enter sends, Shift+Enter breaks the line.
+Rectangle {
+    id: root
+
+    required property ChatController controller
+    readonly property int maxLength: 2000
+    readonly property alias field: field
+
+    implicitHeight: row.implicitHeight + 2 * Theme.units.spacingS
+    color: Theme.palette.background
+
+    Rectangle {
+        width: parent.width
+        height: 1
+        color: Theme.palette.outlineVariant
+    }
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: Theme.units.spacingS
+        anchors.rightMargin: Theme.units.spacingM
+        anchors.topMargin: Theme.units.spacingS
+        anchors.bottomMargin: Theme.units.spacingS
+        spacing: Theme.units.spacingXs
+
+        ComposerButton {
+            objectName: "photoButton"
+            text: "Фотография"
+            iconName: "photo_camera"
+            enabled: !root.controller.sending
+            onClicked: root.controller.sendPhoto()
+        }
+        ComposerButton {
+            objectName: "giftButton"
+            text: "Подарок"
+            iconName: "card_giftcard"
+            onClicked: root.controller.sendGift()
+        }
+        ScrollView {
+            id: scroller
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            // One to four lines, then the field scrolls.
+            Layout.preferredHeight: Math.min(field.implicitHeight, field.lineHeight * 4 + field.topPadding + field.bottomPadding)
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+            TextArea {
+                id: field
+                objectName: "messageField"
+                readonly property real lineHeight: fontMetrics.height
+                placeholderText: "Сообщение…"
+                text: root.controller.draft
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                font.pixelSize: Theme.units.fontBodyLarge
+                color: Theme.palette.onSurface
+                placeholderTextColor: Theme.palette.onSurfaceVariant
+                leftPadding: Theme.units.spacingL
+                rightPadding: Theme.units.spacingL
+                topPadding: 12
+                bottomPadding: 12
+                focus: true
+                Accessible.name: placeholderText
+                background: Rectangle {
+                    radius: 22
+                    color: Theme.palette.fieldFill
+                    border.width: field.activeFocus ? 2 : 0
+                    border.color: Theme.palette.primary
+                }
+                FontMetrics {
+                    id: fontMetrics
+                    font: field.font
+                }
+                // Typing stops at the limit: whatever went past it is taken back out.
+                onTextChanged: {
+                    if (length > root.maxLength) {
+                        const excess = length - root.maxLength;
+                        const at = Math.max(cursorPosition - excess, 0);
+                        remove(at, at + excess);
+                        return;
+                    }
+                    root.controller.draft = text;
+                }
+                Keys.onReturnPressed: (event) => root._enter(event)
+                Keys.onEnterPressed: (event) => root._enter(event)
+            }
+        }
+        Item {
+            objectName: "sendButton"
+            Layout.preferredWidth: 48
+            Layout.preferredHeight: 48
+            Layout.alignment: Qt.AlignVCenter
+            enabled: !root.controller.sending
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: "Отправить"
+            Accessible.onPressAction: root.controller.send()
+            Keys.onReturnPressed: root.controller.send()
+            Keys.onEnterPressed: root.controller.send()
+            Keys.onSpacePressed: root.controller.send()
+            ToolTip.text: "Отправить"
+            ToolTip.visible: sendMouse.containsMouse
+            ToolTip.delay: 600
+
+            BrandFill {
+                anchors.fill: parent
+                radius: 24
+                opacity: root.controller.canSend || root.controller.sending ? 1 : 0.5
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 24
+                color: "white"
+                opacity: sendMouse.pressed ? 0.18 : sendMouse.containsMouse ? 0.08 : 0
+            }
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -3
+                radius: 27
+                color: "transparent"
+                border.width: parent.activeFocus ? 2 : 0
+                border.color: Theme.palette.primary
+            }
+            Icon {
+                anchors.centerIn: parent
+                visible: !root.controller.sending
+                name: "send"
+                size: 20
+                color: "white"
+            }
+            Spinner {
+                objectName: "sendProgress"
+                anchors.centerIn: parent
+                visible: root.controller.sending
+                width: 18
+                height: 18
+                color: "white"
+                strokeWidth: 2
+            }
+            MouseArea {
+                id: sendMouse
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.controller.send()
+            }
+        }
+    }
+
+    function _enter(event) {
+        if (event.modifiers & Qt.ShiftModifier) {
+            field.insert(field.cursorPosition, "\n");
+        } else {
+            root.controller.send();
+        }
+        event.accepted = true;
+    }
+
+    Connections {
+        target: root.controller
+        // A sent message empties the field; anything else that changes the draft shows too.
+        function onDraftChanged() {
+            if (field.text !== root.controller.draft)
+                field.text = root.controller.draft;
+        }
+    }
+
+    component ComposerButton: ToolButton {
+        id: button
+        property string iconName
+        display: AbstractButton.IconOnly
+        focusPolicy: Qt.StrongFocus
+        ToolTip.text: text
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        Accessible.name: text
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        contentItem: Icon {
+            name: button.iconName
+            size: Theme.units.iconLarge
+            color: button.enabled ? Theme.palette.primary : Theme.palette.outline
+        }
+    }
+}

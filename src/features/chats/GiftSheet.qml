@@ -1,0 +1,72 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora.Core
+import Velmora.Widgets
+
+// The gift catalogue as a grid of four columns: the emoji over its name. The answer is the
+// chosen gift's key; dismissing gives nothing. `gifts` are {key, emoji, name}.
+ModalSheet {
+    id: root
+
+    property var gifts: []
+
+    onOpened: if (cells.count > 0) cells.itemAt(0).forceActiveFocus(Qt.PopupFocusReason)
+
+    GridLayout {
+        width: parent ? parent.width : implicitWidth
+        columns: 4
+        columnSpacing: Theme.units.spacingS
+        rowSpacing: Theme.units.spacingS
+        Repeater {
+            id: cells
+            model: root.gifts
+            delegate: AbstractButton {
+                id: cell
+                required property var modelData
+                objectName: "gift_" + modelData.key
+                Layout.fillWidth: true
+                implicitHeight: 92
+                focusPolicy: Qt.StrongFocus
+                text: modelData.name
+                Accessible.name: modelData.name
+                onClicked: root.answer(modelData.key)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onRightPressed: nextItemInFocusChain(true).forceActiveFocus()
+                Keys.onLeftPressed: nextItemInFocusChain(false).forceActiveFocus()
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                background: Rectangle {
+                    radius: Theme.units.radiusCard
+                    color: cell.hovered || cell.down ? Qt.rgba(0.5, 0.5, 0.5, 0.1) : "transparent"
+                    border.width: cell.visualFocus ? 2 : 0
+                    border.color: Theme.palette.primary
+                }
+                contentItem: Column {
+                    spacing: Theme.units.spacingXs
+                    Label {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: cell.modelData.emoji
+                        textFormat: Text.PlainText
+                        font.pixelSize: 32
+                    }
+                    Label {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: cell.modelData.name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.units.fontCaption
+                        color: Theme.palette.onSurfaceVariant
+                    }
+                }
+            }
+        }
+    }
+    topPadding: Theme.units.spacingL
+    bottomPadding: Theme.units.spacingL
+    leftPadding: Theme.units.spacingL
+    rightPadding: Theme.units.spacingL
+}

@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Core
+import Velmora.Widgets
+
+// One message: the user's own at the right in the brand gradient, the partner's at the left.
+// From top to bottom, each part only when present: the gift, the photo, the text, and the
+// footer with the time, the read mark (own messages) and the reaction. A long press, a right
+// click, or the menu key on the focused bubble asks for the message's actions.
+Item {
+    id: root
+
+    required property int index
+    required property var messageId
+    required property string body
+    required property bool isMine
+    required property var reaction
+    required property var giftEmoji
+    required property var photoUrl
+    required property var readAt
+    required property string timeText
+    required property string spokenName
+    // Whether this bubble is the list's current (keyboard) item.
+    property bool current: false
+
+    readonly property bool hasGift: !!giftEmoji
+    readonly property bool hasPhoto: !!photoUrl
+    readonly property bool hasText: body.length > 0
+    readonly property int hPad: hasGift ? 18 : 14
+    readonly property int vPad: hasGift ? 14 : 10
+    readonly property int sideMargin: Theme.units.spacingL
+    readonly property real maxBubbleWidth: Math.min(width * 0.78, 520)
+    readonly property color footerColor: isMine ? Qt.rgba(1, 1, 1, 0.7) : Theme.palette.onSurfaceVariant
+
+    signal actionsRequested(int index)
+    signal photoOpened(string url)
+
+    implicitHeight: bubble.height
+    Accessible.role: Accessible.ListItem
+    Accessible.name: spokenName
+
+    Item {
+        id: bubble
+        objectName: "bubble"
+        x: root.isMine ? root.width - width - root.sideMargin : root.sideMargin
+        width: Math.min(root.maxBubbleWidth, Math.max(content.naturalWidth, 48) + 2 * root.hPad)
+        height: content.height + 2 * root.vPad
+
+        BrandFill {
+            anchors.fill: parent
+            radius: 18
+            bottomRightRadius: root.isMine ? 4 : 18
+            bottomLeftRadius: root.isMine ? 18 : 4
+            color: root.isMine ? "transparent" : Theme.palette.surfaceVariant
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: 21
+            color: "transparent"
+            border.width: root.current ? 2 : 0
+            border.color: Theme.palette.primary
+        }
+
+        Column {
+            id: content
+            // The widest part decides, within the bubble's limit.
+            readonly property real naturalWidth: Math.max(gift.visible ? gift.implicitWidth : 0,
+                                                          photo.visible ? 240 : 0,
+                                                          text.visible ? text.implicitWidth : 0,
+                                                          footer.implicitWidth)
+            x: root.hPad
+            y: root.vPad
+            width: bubble.width - 2 * root.hPad
+            spacing: 0
+
+            Label {
+                id: gift
+                objectName: "giftEmoji"
+                visible: root.hasGift
+                text: root.giftEmoji ? root.giftEmoji : ""
+                textFormat: Text.PlainText
+                font.pixelSize: 40
+            }
+            RemotePhoto {
+                id: photo
+                objectName: "bubblePhoto"
+                visible: root.hasPhoto
+                width: Math.min(240, content.width)
+                height: 320 * width / 240
+                radius: 12
+                url: root.photoUrl ? root.photoUrl : ""
+                TapHandler {
+                    onTapped: root.photoOpened(root.photoUrl)
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+            }
+            Item {
+                visible: root.hasPhoto && root.hasText
+                width: 1
+                height: 6
+            }
+            Label {
+                id: text
+                objectName: "bubbleText"
+                visible: root.hasText
+                width: Math.min(implicitWidth, content.width)
+                text: root.body
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.units.fontBodyLarge
+                color: root.isMine ? "white" : Theme.palette.onSurface
+            }
+            Row {
+                id: footer
+                objectName: "bubbleFooter"
+                anchors.right: root.isMine ? parent.right : undefined
+                topPadding: 2
+                spacing: 4
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.timeText
+                    textFormat: Text.PlainText
+                    font.pixelSize: 10
+                    color: root.footerColor
+                }
+                Icon {
+                    objectName: "readMark"
+                    visible: root.isMine
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: root.readAt ? "done_all" : "done"
+                    size: 13
+                    color: Qt.rgba(1, 1, 1, 0.7)
+                    Accessible.name: root.readAt ? "Прочитано" : "Отправлено"
+                }
+                Label {
+                    objectName: "reaction"
+                    visible: !!root.reaction
+                    leftPadding: 2 // 6 from what is before it
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.reaction ? root.reaction : ""
+                    textFormat: Text.PlainText
+                    font.pixelSize: 14
+                }
+            }
+        }
+
+        TapHandler {
+            acceptedButtons: Qt.LeftButton
+            onLongPressed: root.actionsRequested(root.index)
+        }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: root.actionsRequested(root.index)
+        }
+    }
+}

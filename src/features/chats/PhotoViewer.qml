@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+
+// A photo of the conversation over the whole window, fitted whole. The wheel and a pinch zoom
+// it, dragging pans it once zoomed; a click or Escape closes it.
+Popup {
+    id: root
+
+    property string url
+    readonly property real minZoom: 1
+    readonly property real maxZoom: 5
+
+    function show(photoUrl) {
+        url = photoUrl;
+        photo.scale = 1;
+        photo.x = 0;
+        photo.y = 0;
+        open();
+    }
+
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    margins: 0
+    padding: 12
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    background: Item {}
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.85) }
+
+    Item {
+        id: frame
+        anchors.fill: parent
+        objectName: "photoViewerFrame"
+        clip: true
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "Фото"
+
+        Image {
+            id: photo
+            objectName: "viewerPhoto"
+            width: frame.width
+            height: frame.height
+            source: root.url
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            smooth: true
+            mipmap: true
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: photo.status === Image.Loading
+            visible: running
+        }
+        WheelHandler {
+            target: null
+            onWheel: (event) => {
+                const factor = Math.pow(1.0015, event.angleDelta.y);
+                photo.scale = Math.max(root.minZoom, Math.min(root.maxZoom, photo.scale * factor));
+                if (photo.scale === 1) {
+                    photo.x = 0;
+                    photo.y = 0;
+                }
+            }
+        }
+        PinchHandler {
+            target: photo
+            minimumScale: root.minZoom
+            maximumScale: root.maxZoom
+            minimumRotation: 0
+            maximumRotation: 0
+        }
+        DragHandler {
+            id: pan
+            target: photo
+            enabled: photo.scale > 1
+        }
+        TapHandler {
+            onTapped: root.close()
+        }
+    }
+}

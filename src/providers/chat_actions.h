@@ -1,0 +1,72 @@
+#pragma once
+
+#include "models/chat.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class ChatNotifier;
+class ChatRepository;
+class DeckNotifier;
+class ImagePicker;
+class MatchupsNotifier;
+class ModerationRepository;
+template<typename T>
+class AsyncValue;
+
+Q_MOC_INCLUDE("providers/matchups_notifier.h")
+
+// What the chat screens do beyond one conversation's own operations, with what must follow
+// each step: the list of conversations reloaded (and awaited) before a dissolved or blocked
+// conversation closes, the deck fetched anew without a blocked person. The screens'
+// controllers are given this instead of the whole scope.
+class ChatActions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the scope")
+    Q_PROPERTY(MatchupsNotifier *matchups READ matchups CONSTANT)
+
+public:
+    struct Parts
+    {
+        ChatRepository &chats;
+        ModerationRepository &moderation;
+        MatchupsNotifier &matchups;
+        DeckNotifier &deck;
+        AsyncValue<QList<Gift>> &gifts;
+        ImagePicker &picker;
+        std::function<ChatNotifier *(qint64 matchupId)> chatFor;
+    };
+
+    explicit ChatActions(Parts parts, QObject *parent = nullptr);
+
+    MatchupsNotifier *matchups() const { return &m_parts.matchups; }
+    ImagePicker &picker() const { return m_parts.picker; }
+    // The conversation of a matchup, kept for the run.
+    ChatNotifier *chat(qint64 matchupId) const { return m_parts.chatFor(matchupId); }
+    // The matchup of that id in the list as it is now, if the list holds it.
+    std::optional<Matchup> matchup(qint64 matchupId) const;
+
+    // Failures reach the caller.
+    QCoro::Task<> unmatch(qint64 matchupId);
+    QCoro::Task<> block(qint64 userId);
+    QCoro::Task<> report(std::optional<QString> description, QString reason, qint64 userId);
+    // The gift catalogue, loaded on first use; nothing when it cannot be had.
+    QCoro::Task<std::optional<QList<Gift>>> gifts();
+
+signals:
+    // The list of conversations changed (names, photos, presence).
+    void matchupsChanged();
+
+private:
+    // A reload that failed left its error in the list; the caller hears it too.
+    void rethrowReloadFailure() const;
+
+    Parts m_parts;
+};

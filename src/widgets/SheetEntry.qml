@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora.Core
+
+// One row of a bottom sheet's list: an icon and a label, in the error colour when it destroys
+// something. Click, Enter or Space chooses it.
+ItemDelegate {
+    id: root
+
+    property string iconName
+    property bool destructive: false
+    readonly property color tint: destructive ? Theme.palette.error : Theme.palette.onSurface
+
+    width: parent ? parent.width : implicitWidth
+    height: 56
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: Rectangle {
+        color: root.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
+             : root.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+        border.width: root.visualFocus ? 2 : 0
+        border.color: Theme.palette.primary
+        radius: Theme.units.radiusSmall
+    }
+    contentItem: RowLayout {
+        spacing: Theme.units.spacingL
+        Icon {
+            Layout.leftMargin: Theme.units.spacingS
+            name: root.iconName
+            size: Theme.units.iconLarge
+            color: root.destructive ? Theme.palette.error : Theme.palette.onSurfaceVariant
+        }
+        Label {
+            Layout.fillWidth: true
+            text: root.text
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: Theme.units.fontBodyLarge
+            color: root.tint
+        }
+    }
+}
