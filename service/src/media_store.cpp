@@ -25,12 +25,12 @@ MediaStore::MediaStore(std::string dir)
         throw std::runtime_error("cannot create media folder " + m_dir);
 }
 
-MediaStore::Decoded MediaStore::decode(const std::string &bytes)
+MediaStore::Decoded MediaStore::decode(const std::string &bytes, size_t maxBytes)
 {
     if (bytes.empty())
         return {{}, "Файл пустой."};
-    if (bytes.size() > kMaxUploadBytes)
-        return {{}, "Файл больше 10 МБ."};
+    if (bytes.size() > maxBytes)
+        return {{}, "Файл больше " + std::to_string(maxBytes / (1024 * 1024)) + " МБ."};
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

@@ -13,6 +13,8 @@ class MediaStore
 {
 public:
     static constexpr size_t kMaxUploadBytes = 10 * 1024 * 1024;
+    // A photo sent in a chat is often straight from a camera, with no chance to shrink it first.
+    static constexpr size_t kMaxChatPhotoBytes = 50 * 1024 * 1024;
     // Limits read from the image's header before any pixel is decoded: a small file can declare
     // a picture that takes gigabytes once decoded.
     static constexpr int kMaxSide = 12000;
@@ -26,9 +28,9 @@ public:
         QImage image;
         std::string error; // Russian refusal when the bytes are not an acceptable image
     };
-    // Checks and decodes uploaded bytes into an image no larger than kStoredSide a side. Safe to
-    // call from any thread.
-    static Decoded decode(const std::string &bytes);
+    // Checks and decodes uploaded bytes, at most `maxBytes` of them, into an image no larger than
+    // kStoredSide a side. Safe to call from any thread.
+    static Decoded decode(const std::string &bytes, size_t maxBytes = kMaxUploadBytes);
 
     // Saves an image under a new name and returns that name.
     std::string save(const QImage &image, int maxSide = kStoredSide);

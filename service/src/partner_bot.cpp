@@ -24,6 +24,17 @@ const std::vector<std::string> kAnswers = {
     "Сложно сказать однозначно, но мне нравится ход твоих мыслей.",
     "Честно? Ещё не решила. А у тебя какой вариант?",
 };
+// The gift's emoji goes between the two halves.
+const std::vector<std::pair<std::string, std::string>> kThanks = {
+    {"Ой, спасибо за подарок! ", " Очень приятно."},
+    {"Это мне? ", " Спасибо, ты меня балуешь 😊"},
+    {"Какой милый подарок ", " Спасибо!"},
+};
+const std::vector<std::string> kPhotoReplies = {
+    "Классное фото! 📸 Где это?",
+    "Красиво! А где это снято? 📷",
+    "Вау, вот это вид 😍 Хочу туда же!",
+};
 const std::vector<std::string> kSmallTalk = {
     "Интересно! Расскажи подробнее 🙂",
     "Ха-ха, согласна 😄",
@@ -97,10 +108,10 @@ void reply(Database &db, int64_t matchupId)
     std::string text;
     if (!last.gift.empty()) {
         const NamedEmoji *gift = Reference::findGift(last.gift);
-        text = std::string("Ой, спасибо за подарок! ") + (gift ? gift->emoji : "🎁")
-               + " Очень приятно.";
+        const auto &[before, after] = kThanks[static_cast<size_t>(last.id) % kThanks.size()];
+        text = before + (gift ? gift->emoji : "🎁") + after;
     } else if (last.photo) {
-        text = "Классное фото! 📸 Где это?";
+        text = kPhotoReplies[static_cast<size_t>(last.id) % kPhotoReplies.size()];
     } else if (said == 0) {
         text = kGreetings[static_cast<size_t>(matchupId) % kGreetings.size()];
     } else if (last.body.find('?') != std::string::npos) {

@@ -198,6 +198,8 @@ void coffee(QPainter &p, QSize size, const Palette &pal, QRandomGenerator &rng)
     QColor steam = pal.accent;
     steam.setAlpha(160);
     p.setPen(QPen(steam, 9, Qt::SolidLine, Qt::RoundCap));
+    // Only the strokes: the coffee's brush would fill each wisp's curve.
+    p.setBrush(Qt::NoBrush);
     for (int i = -1; i <= 1; ++i) {
         QPainterPath wisp;
         const double sx = cx + i * cupW * 0.22;
@@ -264,6 +266,35 @@ QImage portrait(const QString &name, int seed, int index, QSize size)
 QImage selfie(const QString &name, int seed)
 {
     return portrait(name, seed, 0, QSize(480, 640));
+}
+
+QImage snapshot(int seed, Snapshot scene, QSize size)
+{
+    const int index = static_cast<int>(scene);
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator rng(static_cast<quint32>(seed * 6151 + index * 92821 + 5));
+    const Palette &pal = kPalettes[(seed + index * 5) % std::size(kPalettes)];
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    background(p, size, pal, rng);
+    switch (scene) {
+    case Snapshot::Hills:
+        landscape(p, size, pal, rng);
+        break;
+    case Snapshot::Sea:
+        waves(p, size, pal, rng);
+        break;
+    case Snapshot::NightCity:
+        skyline(p, size, pal, rng);
+        break;
+    case Snapshot::Lights:
+        bokeh(p, size, pal, rng);
+        break;
+    case Snapshot::Coffee:
+        coffee(p, size, pal, rng);
+        break;
+    }
+    return image;
 }
 
 } // namespace PhotoPainter

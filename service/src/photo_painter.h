@@ -10,4 +10,8 @@ namespace PhotoPainter {
 constexpr int kScenes = 6;
 QImage portrait(const QString &name, int seed, int index, QSize size = QSize(600, 800));
 QImage selfie(const QString &name, int seed);
+
+// Pictures people send each other in a chat: the portraits' scenes with nobody in them.
+enum class Snapshot { Hills = 1, Sea, NightCity, Lights, Coffee };
+QImage snapshot(int seed, Snapshot scene, QSize size = QSize(800, 600));
 } // namespace PhotoPainter

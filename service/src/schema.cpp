@@ -108,6 +108,12 @@ CREATE TABLE IF NOT EXISTS messages (
     created_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS messages_by_matchup ON messages(matchup_id, id);
+-- What a photo of a seeded conversation shows, until its file is drawn on the first request.
+CREATE TABLE IF NOT EXISTS chat_pictures (
+    message_id INTEGER PRIMARY KEY REFERENCES messages(id) ON DELETE CASCADE,
+    seed INTEGER NOT NULL,
+    scene INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS blocks (
     user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
     blocked_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 namespace Seeder {
@@ -25,6 +26,7 @@ constexpr int64_t kDemoBoostSeconds = 3 * 3600;
 struct Seeded
 {
     int64_t id;
+    std::string name;
     std::string gender;
     std::string seeking;
 };
@@ -89,6 +91,43 @@ int64_t insertMatchup(Database &db, int64_t a, int64_t b, int64_t at)
     return id;
 }
 
+// Stores a conversation, oldest line first. Each side reads the other's messages shortly before
+// answering; what has no answer yet stays unread. Photos are drawn when first asked for.
+void insertConversation(Database &db, int64_t matchup, int64_t demo, int64_t partner,
+                        const std::vector<ChatLine> &lines)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ChatLine &line = lines[i];
+        std::optional<int64_t> readAt;
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            if (lines[j].mine != line.mine) {
+                readAt = std::max(line.at, lines[j].at - 40);
+                break;
+            }
+        }
+        // A slip in the scripts would show as a message the client cannot draw.
+        if (line.gift && !Reference::findGift(line.gift))
+            throw std::logic_error(std::string("unknown gift in a seeded chat: ") + line.gift);
+        if (line.reaction
+            && std::find(Reference::reactions().begin(), Reference::reactions().end(),
+                         line.reaction)
+                   == Reference::reactions().end())
+            throw std::logic_error(std::string("unknown reaction in a seeded chat: ")
+                                   + line.reaction);
+        const std::optional<std::string> photo
+            = line.picture ? std::optional<std::string>(MediaStore::newName()) : std::nullopt;
+        db.run("INSERT INTO messages (matchup_id, sender_id, body, photo_file, gift_key, reaction,"
+               " read_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               matchup, line.mine ? demo : partner, line.body, photo,
+               line.gift ? std::optional<std::string>(line.gift) : std::nullopt,
+               line.reaction ? std::optional<std::string>(line.reaction) : std::nullopt, readAt,
+               line.at);
+        if (line.picture)
+            db.run("INSERT INTO chat_pictures (message_id, seed, scene) VALUES (?, ?, ?)",
+                   db.lastInsertId(), matchup * 31 + static_cast<int64_t>(i), line.picture);
+    }
+}
+
 // The demo account's first conversations, likes and guests, so every screen has content.
 void seedDemoLife(Database &db, int64_t demo, const std::vector<Seeded> &people, int64_t now)
 {
@@ -97,7 +136,8 @@ void seedDemoLife(Database &db, int64_t demo, const std::vector<Seeded> &people,
         if (p.gender == "female" && (p.seeking == "male" || p.seeking == "everyone"))
             women.push_back(p.id);
     }
-    // Matchups: with a conversation that waits for an answer, a read one, and a fresh match.
+    // Matchups: with a conversation that waits for an answer, a read one, and a fresh match; more
+    // conversations and matches below.
     const int64_t chatA = insertMatchup(db, demo, women.at(1), now - 3 * 86400);
     insertMessage(db, chatA, demo, "Привет! Классные фото с крыш, где это?", now - 3 * 86400 + 600,
                   now - 3 * 86400 + 900);
@@ -119,6 +159,45 @@ void seedDemoLife(Database &db, int64_t demo, const std::vector<Seeded> &people,
                   now - 70000);
 
     insertMatchup(db, demo, women.at(9), now - 7200);
+
+    const auto named = [&people](const char *name) {
+        const auto it = std::find_if(people.begin(), people.end(),
+                                     [name](const Seeded &p) { return p.name == name; });
+        if (it == people.end())
+            throw std::logic_error(std::string("no demo person named ") + name);
+        return it->id;
+    };
+    // A long talk over several days, with photos, a gift and reactions; her last words unread.
+    const int64_t vera = named("Вера");
+    insertConversation(db, insertMatchup(db, demo, vera, now - 6 * 86400), demo, vera,
+                       coffeeShopTalk(now));
+
+    // She gave a gift for the first message and asked a question; his answer is not read yet.
+    const int64_t svetlana = named("Светлана");
+    const int64_t evening = now - 2 * 86400;
+    insertConversation(
+        db, insertMatchup(db, demo, svetlana, now - 3 * 86400), demo, svetlana,
+        {{true,
+          "Привет, Светлана! Психолог и настолки — опасное сочетание, ты же всех видишь насквозь 😄",
+          evening},
+         {false, "Ха-ха, только по выходным 😄 Привет!", evening + 780},
+         {false, "Это тебе за лучшее первое сообщение за неделю", evening + 840, "star"},
+         {true, "Спасибо, очень приятно! ⭐", evening + 2400, nullptr, 0, "❤️"},
+         {false, "А в какие игры любишь играть?", evening + 3900},
+         {true, "«Кодовые имена» и «Эволюцию». А ты?", now - 86400 + 600}});
+
+    // She wrote first, with a rose and a question, a few hours ago.
+    const int64_t inna = named("Инна");
+    insertConversation(db, insertMatchup(db, demo, inna, now - 30 * 3600), demo, inna,
+                       {{false, "", now - 3 * 3600 - 60, "rose"},
+                        {false, "Привет! Давай делиться музыкой? Что у тебя сейчас в плейлисте? 🎧",
+                         now - 3 * 3600}});
+
+    // New matches without a word yet. Like Инна, they live too far or are too young for the
+    // account's search settings (matched before these were narrowed), so the deck keeps its size.
+    insertMatchup(db, demo, named("Татьяна"), now - 40 * 60);
+    insertMatchup(db, demo, named("Евгения"), now - 5 * 3600);
+    insertMatchup(db, demo, named("Майя"), now - 26 * 3600);
 
     // People who already like the demo account, three of them with a super-like.
     const std::vector<size_t> likers = {0, 2, 3, 5, 10, 13, 7, 12, 14};
@@ -178,7 +257,7 @@ void seed(Database &db, const Settings &settings)
         addPhotos(tx.db(), id, p.name,
                   std::uniform_int_distribution<int>(1, PhotoPainter::kScenes)(rng), now);
         addInterests(tx.db(), id, randomInterests(rng));
-        people.push_back({id, p.gender, p.seeking});
+        people.push_back({id, p.name, p.gender, p.seeking});
     }
 
     const CityEntry *moscow = Reference::findCity("Москва");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 class Database;
@@ -25,4 +27,18 @@ struct DemoPerson
     const char *bio;
 };
 const std::vector<DemoPerson> &demoPeople();
+
+// One message of a seeded conversation between the demo account and a demo person.
+struct ChatLine
+{
+    bool mine; // written by the demo account
+    std::string body;
+    int64_t at; // Unix seconds
+    const char *gift = nullptr;
+    int picture = 0;                // a PhotoPainter::Snapshot; 0 for a message without a photo
+    const char *reaction = nullptr; // set by the other side
+};
+// Several days of small talk with a woman who works in a coffee shop, oldest first, ending
+// within the last hour before `now` with two messages of hers.
+std::vector<ChatLine> coffeeShopTalk(int64_t now);
 } // namespace Seeder

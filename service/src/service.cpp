@@ -294,7 +294,7 @@ void Service::routesMedia()
               const std::string file = req.matches[1].str();
               auto bytes = m_media.read(file);
               if (!bytes)
-                  bytes = drawPortrait(file);
+                  bytes = drawSeededPhoto(file);
               if (!bytes)
                   throw ApiError::notFound();
               res.set_header("Cache-Control", "public, max-age=31536000, immutable");
@@ -302,27 +302,39 @@ void Service::routesMedia()
           });
 }
 
-std::optional<std::string> Service::drawPortrait(const std::string &file)
+std::optional<std::string> Service::drawSeededPhoto(const std::string &file)
 {
     std::lock_guard<std::mutex> one(m_drawing);
     // Another request may have drawn it while this one waited.
     if (auto drawn = m_media.read(file))
         return drawn;
-    const auto recipe = [&]() -> std::optional<std::tuple<std::string, int, int>> {
+    struct Recipe
+    {
+        bool portrait;
+        std::string name;
+        int seed;
+        int scene;
+    };
+    const auto recipe = [&]() -> std::optional<Recipe> {
         ReadLock db(*m_db);
-        Query q = db->query("SELECT d.name, d.seed, d.scene FROM portraits d"
-                            " JOIN photos p ON p.id = d.photo_id WHERE p.file = ?",
+        Query q = db->query("SELECT 1, d.name, d.seed, d.scene FROM portraits d"
+                            " JOIN photos p ON p.id = d.photo_id WHERE p.file = ?1"
+                            " UNION ALL SELECT 0, '', c.seed, c.scene FROM chat_pictures c"
+                            " JOIN messages m ON m.id = c.message_id WHERE m.photo_file = ?1"
+                            " LIMIT 1",
                             file);
         if (!q.next())
             return std::nullopt;
-        return std::make_tuple(q.text(0), q.i32(1), q.i32(2));
+        return Recipe{q.i64(0) != 0, q.text(1), q.i32(2), q.i32(3)};
     };
     const auto what = recipe();
     if (!what)
         return std::nullopt;
-    const auto &[name, seed, scene] = *what;
-    m_media.saveAs(file, PhotoPainter::portrait(QString::fromStdString(name), seed, scene));
-    // The photo may have been deleted while it was drawn: then the file goes too.
+    m_media.saveAs(file, what->portrait ? PhotoPainter::portrait(QString::fromStdString(what->name),
+                                                                 what->seed, what->scene)
+                                        : PhotoPainter::snapshot(
+                                            what->seed, PhotoPainter::Snapshot(what->scene)));
+    // The photo or its message may have been deleted while it was drawn: then the file goes too.
     if (!recipe()) {
         m_media.remove({file});
         return std::nullopt;

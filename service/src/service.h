@@ -69,8 +69,9 @@ private:
     bool confirmPassword(const Auth &auth, const httplib::Request &req,
                          const std::string &password);
 
-    // Draws a seeded photo that nobody has asked for before; nothing for any other name.
-    std::optional<std::string> drawPortrait(const std::string &file);
+    // Draws a seeded photo (a demo person's or one of a seeded conversation) that nobody has asked
+    // for before; nothing for any other name.
+    std::optional<std::string> drawSeededPhoto(const std::string &file);
 
     Settings m_settings;
     std::unique_ptr<Database> m_db;

@@ -1,6 +1,7 @@
 // Matchups, paged messages, read marks, reactions, gifts, photo messages and the demo partner.
 #include "service_fixture.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace Fixture;
@@ -171,13 +172,24 @@ private slots:
         QVERIFY(dataIds(m_api->get("/blocks", p.a.token)).empty());
     }
 
+    // Whatever the user sends, a demo partner answers after the reply delay (200 ms here) and
+    // reads the user's messages on the way.
+    void demoPartnerAnswers_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text") << "text";
+        QTest::newRow("photo") << "photo";
+        QTest::newRow("gift") << "gift";
+    }
+
     void demoPartnerAnswers()
     {
+        QFETCH(QString, kind);
         const Reply login = m_api->send(
             "POST", "/auth/login", {{"email", "demo@velmora.local"}, {"password", "velmora-demo"}});
         const std::string token = login.body["token"];
         const Reply list = m_api->get("/matchups", token);
-        // The fresh match of the seed has no messages yet.
+        // One of the fresh matches of the seed, with no messages yet.
         Json fresh;
         for (const Json &m : list.body["data"]) {
             if (m["last_message"].is_null())
@@ -185,14 +197,59 @@ private slots:
         }
         QVERIFY(fresh.is_object());
         const std::string path = "/matchups/" + std::to_string(fresh["id"].get<int64_t>());
-        QCOMPARE(m_api->send("POST", path + "/messages", {{"body", "Привет!"}}, token).status, 201);
+        const Json gift = m_api->get("/gifts", token).body["data"][2];
 
-        Reply page;
+        QElapsedTimer timer;
+        timer.start();
+        Reply sent;
+        if (kind == "text")
+            sent = m_api->send("POST", path + "/messages", {{"body", "Привет!"}}, token);
+        else if (kind == "photo")
+            sent = m_api->upload(path + "/photos",
+                                 {{"photo", image(640, 480, "JPEG"), "walk.jpg", "image/jpeg"}},
+                                 token);
+        else
+            sent = m_api->send("POST", path + "/gifts", {{"gift", gift["key"]}}, token);
+        QCOMPARE(sent.status, 201);
+        Reply page = m_api->get(path + "/messages", token);
+        if (timer.elapsed() < 200)
+            QCOMPARE(page.body["data"].size(), 1u);
+
         QTRY_VERIFY_WITH_TIMEOUT(
-            (page = m_api->get(path + "/messages", token)).body["data"].size() == 2, 5000);
-        QCOMPARE(page.body["data"][0]["is_mine"], false);
-        QVERIFY(!page.body["data"][0]["body"].get<std::string>().empty());
+            (page = m_api->get(path + "/messages", token)).body["data"].size() == 2, 3000);
+        const Json &answer = page.body["data"][0];
+        QCOMPARE(answer["is_mine"], false);
+        const std::string body = answer["body"];
+        QVERIFY(!body.empty());
+        if (kind == "gift")
+            QVERIFY2(body.find(gift["emoji"].get<std::string>()) != std::string::npos,
+                     body.c_str());
         QVERIFY(page.body["data"][1]["read_at"].is_string());
+    }
+
+    // A chat photo may be far larger than a profile photo, up to 50 MB.
+    void photoMessageSizes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("BMP of over 10 MB") << 201;
+        QTest::newRow("over 50 MB") << 422;
+    }
+
+    void photoMessageSizes()
+    {
+        QFETCH(int, status);
+        const Pair p = matched();
+        const std::string bytes = status == 201
+                                      ? image(2600, 2600, "BMP")
+                                      : "\xff\xd8\xff" + std::string(50 * 1024 * 1024, '\0');
+        QVERIFY(bytes.size() > 10 * 1024 * 1024);
+        const Reply sent = m_api->upload(p.matchup + "/photos",
+                                         {{"photo", bytes, "camera.bmp", "image/bmp"}}, p.a.token);
+        QCOMPARE(sent.status, status);
+        if (status == 201)
+            QCOMPARE(m_api->fetch(sent.body["data"]["photo_url"]).contentType, "image/jpeg");
+        else
+            QCOMPARE(sent.firstErrorField(), "photo");
     }
 
 private:

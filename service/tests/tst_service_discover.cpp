@@ -277,7 +277,7 @@ private slots:
             QVERIFY(!card["photos"].empty());
         }
         const Reply matchups = m_demoApi->get("/matchups", m_demo);
-        QCOMPARE(matchups.body["data"].size(), 3u);
+        QCOMPARE(matchups.body["data"].size(), 9u);
         QCOMPARE(matchups.body["data"][0]["unread_count"], 2);
     }
 
