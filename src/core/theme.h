@@ -93,6 +93,9 @@ struct ThemeUnits
     Q_PROPERTY(int durationFast MEMBER durationFast CONSTANT)
     Q_PROPERTY(int durationMedium MEMBER durationMedium CONSTANT)
     Q_PROPERTY(int durationSlow MEMBER durationSlow CONSTANT)
+    // For text that is only emoji (reactions, gifts): the system's colour emoji font. Left to
+    // fallback, Linux picks black-and-white glyphs from text fonts for many of them.
+    Q_PROPERTY(QString emojiFamily MEMBER emojiFamily CONSTANT)
 
 public:
     int spacingXxs = 2, spacingXs = 4, spacingS = 8, spacingM = 12, spacingL = 16, spacingXl = 24,
@@ -109,6 +112,11 @@ public:
     int contentWidth = 420; // forms and single-column pages
     int sheetWidth = 640;   // sheets on a wide window
     int durationFast = 120, durationMedium = 200, durationSlow = 280;
+#ifdef Q_OS_WIN
+    QString emojiFamily = QStringLiteral("Segoe UI Emoji");
+#else
+    QString emojiFamily = QStringLiteral("Noto Color Emoji");
+#endif
 
     bool operator==(const ThemeUnits &) const = default;
 };

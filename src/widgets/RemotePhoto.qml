@@ -15,6 +15,8 @@ Rectangle {
     readonly property string placeholderIcon: url.length === 0 ? "person"
                                             : image.status === Image.Error ? "broken_image" : ""
     readonly property bool ready: image.status === Image.Ready
+    // Width over height of the loaded picture; 0 until it has loaded.
+    readonly property real pictureRatio: ready && image.implicitHeight > 0 ? image.implicitWidth / image.implicitHeight : 0
     // Rounded corners need the photo drawn through the shader, which the software renderer
     // cannot run: there the photo keeps square corners.
     readonly property bool rounded: radius > 0 && fillMode === Image.PreserveAspectCrop

@@ -3,6 +3,7 @@
 #include "core/secure_store.h"
 #include "providers/deck_actions.h"
 #include "providers/deck_filters_notifier.h"
+#include "providers/matchups_notifier.h"
 #include "providers/session_notifier.h"
 #include "providers/theme_notifier.h"
 #include "router/router.h"
@@ -11,7 +12,10 @@
 #include "support/await.h"
 #include "support/quick_find.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -84,6 +88,15 @@ class TestEndToEnd : public QObject
     }
 
     Router *router() { return m_scope->routerProvider(); }
+
+    static QFileDialog *openFileDialog()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+                return d;
+        }
+        return nullptr;
+    }
 
     void click(QQuickItem *item)
     {
@@ -388,7 +401,131 @@ private slots:
         QCOMPARE(router()->location(), QStringLiteral("/matches"));
         m_scope->themeProvider()->selectMode(ThemeNotifier::Dark);
         shoot("shell-dark");
+        m_scope->themeProvider()->selectMode(ThemeNotifier::Light);
+    }
 
+    // The demo account's conversations: the tab, the long history loaded upwards, writing
+    // and the partner's answer, a photo from disk through the file dialog, the sheets of a
+    // message, gifts and the photo viewer.
+    void conversations()
+    {
+        router()->selectTab(2);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("conversationList")
+                                     && QuickFind::find(find("conversationList"), "preview"),
+                                 10000);
+        spin(1500); // photos arrive
+        shootAll("chats");
+
+        // The longest conversation is the first row with messages.
+        qint64 longest = 0;
+        for (const Matchup &m : m_scope->matchupsProvider()->list()->items()) {
+            if (m.lastMessage) {
+                longest = m.id;
+                break;
+            }
+        }
+        QVERIFY(longest > 0);
+        router()->open(QStringLiteral("/chat/%1").arg(longest));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("messageList"), 10000);
+        auto *list = shown("messageList");
+        QTRY_VERIFY(list->property("count").toInt() > 0);
+        const int firstPage = list->property("count").toInt();
+        spin(1500);
+        shootAll("chat");
+
+        // Scrolled to the top, older pages come in above.
+        for (int i = 0; i < 40 && list->property("count").toInt() <= firstPage; ++i) {
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            spin(100);
+        }
+        QVERIFY(list->property("count").toInt() > firstPage);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+
+        // Written and sent with Enter; the partner answers within seconds, unasked.
+        auto *field = shown("messageField");
+        QVERIFY(field);
+        field->forceActiveFocus();
+        const int before = list->property("count").toInt();
+        for (const char c : QByteArray("Hi! How are you?"))
+            QTest::keyClick(m_window, c);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), before + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() >= before + 2, 20000);
+
+        // A photo from disk, through the system's file dialog.
+        QTemporaryDir pictures;
+        const QString picture = pictures.filePath("sunset.png");
+        QImage image(2400, 1600, QImage::Format_RGB32);
+        image.fill(QColor("#FF8C42"));
+        QVERIFY(image.save(picture));
+        const int beforePhoto = list->property("count").toInt();
+        click(shown("photoButton"));
+        QTRY_VERIFY(shown("galleryEntry"));
+        click(shown("galleryEntry"));
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = openFileDialog()) != nullptr, 5000);
+        // Typed into the dialog's file name field, as a user may do.
+        auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(fileName);
+        fileName->setText(picture);
+        QTest::keyClick(fileName, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > beforePhoto, 15000);
+        spin(1500);
+        shootAll("chat-sent");
+
+        // The newest own message's sheet, then the reactions.
+        auto *bubble = QuickFind::find(list, "bubble");
+        QVERIFY(bubble);
+        const QPointF centre = bubble->mapToScene(QPointF(bubble->width() / 2, 20));
+        QTest::mouseClick(m_window, Qt::RightButton, {}, centre.toPoint());
+        QTRY_VERIFY(shown("action_react"));
+        shootAll("chat-actions");
+        click(shown("action_react"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QuickFind::findShown(m_window->contentItem(), QStringLiteral("reaction_❤️")), 5000);
+        shootAll("chat-reactions");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(
+            !QuickFind::findShown(m_window->contentItem(), QStringLiteral("reaction_❤️")));
+        spin(300);
+
+        // The gift catalogue.
+        click(shown("giftButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QuickFind::findShown(m_window->contentItem(), QStringLiteral("gift_rose")), 5000);
+        shootAll("chat-gifts");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!QuickFind::findShown(m_window->contentItem(), QStringLiteral("gift_rose")));
+        spin(300);
+
+        // A photo of the conversation over the whole window.
+        // The photo just sent, at the bottom of the view.
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        spin(300);
+        QQuickItem *photo = nullptr;
+        const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        for (QQuickItem *row : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+            QQuickItem *candidate = QuickFind::findShown(row, QStringLiteral("bubblePhoto"));
+            if (candidate
+                && view.contains(candidate->mapToScene(
+                    QPointF(candidate->width() / 2, candidate->height() / 2)))) {
+                photo = candidate;
+                break;
+            }
+        }
+        QVERIFY(photo);
+        click(photo);
+        QTRY_VERIFY(shown("viewerPhoto"));
+        spin(1000);
+        shootAll("chat-photo");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!shown("viewerPhoto"));
+        router()->back();
+    }
+
+    void signOut()
+    {
         // Signing out from above the shell goes back to sign-in.
         router()->open("/settings");
         awaitTask(m_scope->sessionProvider()->logout());

@@ -27,7 +27,10 @@ ModalSheet {
                 id: cell
                 required property var modelData
                 objectName: "gift_" + modelData.key
+                // Four equal columns, whatever the names' lengths.
                 Layout.fillWidth: true
+                Layout.preferredWidth: ((cell.parent ? cell.parent.width : 0) - 3 * Theme.units.spacingS) / 4
+                implicitWidth: 0
                 implicitHeight: 92
                 focusPolicy: Qt.StrongFocus
                 text: modelData.name
@@ -51,6 +54,7 @@ ModalSheet {
                         text: cell.modelData.emoji
                         textFormat: Text.PlainText
                         font.pixelSize: 32
+                        font.family: Theme.units.emojiFamily
                     }
                     Label {
                         width: parent.width

@@ -66,7 +66,7 @@ Item {
             id: content
             // The widest part decides, within the bubble's limit.
             readonly property real naturalWidth: Math.max(gift.visible ? gift.implicitWidth : 0,
-                                                          photo.visible ? 240 : 0,
+                                                          photo.visible ? photo.naturalWidth : 0,
                                                           text.visible ? text.implicitWidth : 0,
                                                           footer.implicitWidth)
             x: root.hPad
@@ -81,13 +81,17 @@ Item {
                 text: root.giftEmoji ? root.giftEmoji : ""
                 textFormat: Text.PlainText
                 font.pixelSize: 40
+                font.family: Theme.units.emojiFamily
             }
             RemotePhoto {
                 id: photo
                 objectName: "bubblePhoto"
                 visible: root.hasPhoto
-                width: Math.min(240, content.width)
-                height: 320 * width / 240
+                // At most 240 × 320 in the picture's own proportions (3:4 until it has loaded).
+                readonly property real ratio: pictureRatio > 0 ? pictureRatio : 0.75
+                readonly property real naturalWidth: Math.min(240, 320 * ratio)
+                width: Math.min(naturalWidth, content.width)
+                height: Math.min(320, width / ratio)
                 radius: 12
                 url: root.photoUrl ? root.photoUrl : ""
                 TapHandler {
@@ -141,6 +145,7 @@ Item {
                     text: root.reaction ? root.reaction : ""
                     textFormat: Text.PlainText
                     font.pixelSize: 14
+                    font.family: Theme.units.emojiFamily
                 }
             }
         }

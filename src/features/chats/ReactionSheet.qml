@@ -67,6 +67,7 @@ ModalSheet {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 30
+                        font.family: Theme.units.emojiFamily
                     }
                 }
             }
