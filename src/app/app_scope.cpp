@@ -324,7 +324,7 @@ ChatActions *AppScope::chatActions()
     return &lazy(m_chatActions, [this] {
         return std::make_unique<ChatActions>(
             ChatActions::Parts{chatRepository(), moderationRepository(), *matchupsProvider(),
-                               *deckProvider(), *giftsProvider(), imagePicker(),
+                               *deckProvider(), [this] { return giftsProvider(); }, imagePicker(),
                                [this](qint64 matchupId) { return chatProvider(matchupId); }});
     });
 }

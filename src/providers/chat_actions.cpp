@@ -67,13 +67,14 @@ QCoro::Task<> ChatActions::report(std::optional<QString> description, QString re
 QCoro::Task<std::optional<QList<Gift>>> ChatActions::gifts()
 {
     QPointer<ChatActions> self(this);
-    QPointer<AsyncHolder> holder(&m_parts.gifts);
+    AsyncValue<QList<Gift>> *catalogue = m_parts.gifts();
+    QPointer<AsyncHolder> holder(catalogue);
     // A catalogue that failed is asked for once more now, rather than waiting for its retry.
     if (holder->hasError())
         holder->invalidate();
     while (holder && (holder->isLoading() || (holder->isRefreshing() && !holder->hasValue())))
         co_await NextSignal(holder.data(), &AsyncHolder::changed);
-    if (!self || !holder || !m_parts.gifts.value())
+    if (!self || !holder || !catalogue->value())
         co_return std::nullopt;
-    co_return *m_parts.gifts.value();
+    co_return *catalogue->value();
 }

@@ -39,7 +39,8 @@ public:
         ModerationRepository &moderation;
         MatchupsNotifier &matchups;
         DeckNotifier &deck;
-        AsyncValue<QList<Gift>> &gifts;
+        // Made (and so fetched) only when a gift is first chosen.
+        std::function<AsyncValue<QList<Gift>> *()> gifts;
         ImagePicker &picker;
         std::function<ChatNotifier *(qint64 matchupId)> chatFor;
     };

@@ -168,6 +168,7 @@ Item {
             openPage("/matches");
             const list = named("conversationList");
             tryVerify(() => list.visible && list.count === 2, 5000);
+            tryVerify(() => list.itemAtIndex(1) !== null); // laid out after the count
             list.forceActiveFocus(Qt.TabFocusReason);
             compare(list.currentIndex, 0);
             keyClick(Qt.Key_Down);
@@ -218,6 +219,7 @@ Item {
             const controller = openChat(page(ids, 1, 3));
             const list = named("messageList");
             tryVerify(() => list.visible && list.count === 20, 5000);
+            tryVerify(() => list.itemAtIndex(0) !== null); // laid out after the count
             compare(named("chatTitle").text, "Анна");
             compare(named("lastSeen").text, "в сети");
             // Newest at the bottom: row 0 is message 60.
@@ -229,8 +231,11 @@ Item {
                 older.push(i);
             // The last page: once it is in, nothing more is asked for.
             testSupport.serve("GET", "/matchups/7/messages", 200, page(older, 2, 2));
-            list.positionViewAtEnd(); // the oldest shown
-            tryCompare(list, "count", 40, 5000);
+            // Scrolled to the oldest shown (again, until the rows are laid out).
+            tryVerify(() => {
+                list.positionViewAtEnd();
+                return list.count === 40;
+            }, 5000);
             wait(200);
             compare(testSupport.lastQuery("GET", "/matchups/7/messages"), "page=2");
             // The rows added above did not move message 41 under the reader.
@@ -366,6 +371,7 @@ Item {
                      + message(5, '"photo_url":"http://127.0.0.1:1/none.jpg"') + ']}');
             const list = named("messageList");
             tryVerify(() => list.visible && list.count === 3, 5000);
+            tryVerify(() => list.itemAtIndex(2) !== null); // laid out after the count
             const bubble = findChild(list.itemAtIndex(data.row), "bubble");
             mouseClick(bubble, bubble.width / 2, bubble.height / 2, Qt.RightButton);
             const sheet = named("actionsSheet");
@@ -381,6 +387,7 @@ Item {
                      + message(1, '"body":"Её"') + ']}');
             const list = named("messageList");
             tryVerify(() => list.visible && list.count === 2, 5000);
+            tryVerify(() => list.itemAtIndex(1) !== null); // laid out after the count
 
             // The menu key on the focused bubble, then copy.
             list.forceActiveFocus(Qt.TabFocusReason);
@@ -433,6 +440,7 @@ Item {
             openChat('{"data":[' + message(1, '"body":"Её"') + ']}');
             const list = named("messageList");
             tryVerify(() => list.visible && list.count === 1, 5000);
+            tryVerify(() => list.itemAtIndex(0) !== null); // laid out after the count
             const bubble = findChild(list.itemAtIndex(0), "bubble");
             mouseClick(bubble, 10, 10, Qt.RightButton);
             tryCompare(named("actionsSheet"), "opened", true, 5000);
@@ -482,6 +490,27 @@ Item {
                 wait(100);
                 compare(toasts.count, 0);
             }
+        }
+
+        // What the service should not send still lays out: a 2,000-character word, a reaction
+        // outside the set, a gift the catalogue does not know, a time in the future.
+        function test_oddMessagesKeepTheLayout() {
+            const future = new Date(Date.now() + 86400000 * 400).toISOString();
+            openChat('{"data":['
+                     + '{"id":3,"matchup_id":7,"sender_id":3,"body":"' + "ж".repeat(2000)
+                     + '","reaction":"🦄","created_at":"' + future + '"},'
+                     + message(2, '"gift":{"key":"unknown","emoji":"🛸","name":"НЛО"}') + ','
+                     + message(1, '"body":"Привет","is_mine":true') + ']}');
+            const list = named("messageList");
+            tryVerify(() => list.visible && list.count === 3, 5000);
+            tryVerify(() => list.itemAtIndex(2) !== null); // laid out after the count
+            const longRow = list.itemAtIndex(0);
+            const bubble = findChild(longRow, "bubble");
+            verify(bubble.width <= longRow.width * 0.78 + 1, bubble.width + " of " + longRow.width);
+            verify(bubble.x >= 0);
+            verify(findChild(longRow, "bubbleText").lineCount > 5);
+            compare(findChild(longRow, "reaction").text, "🦄");
+            compare(findChild(list.itemAtIndex(1), "giftEmoji").text, "🛸");
         }
 
         function test_withoutAPartner() {

@@ -259,8 +259,34 @@ Page {
 
                 // Near the oldest message shown: the next older page.
                 readonly property real toOldest: contentY - originY + topMargin
-                onToOldestChanged: if (visible && toOldest <= 80) controller.loadMore()
-                onCountChanged: if (visible && toOldest <= 80) controller.loadMore()
+                property int shownCount: 0
+                // Reached the top while a page was still coming: look again once it is in.
+                property bool olderWanted: false
+                function checkOldest() {
+                    if (!visible || toOldest > 80)
+                        return;
+                    if (controller.loadingMore)
+                        olderWanted = true;
+                    else
+                        controller.loadMore();
+                }
+                onToOldestChanged: checkOldest()
+                onCountChanged: {
+                    // A conversation opens at its newest message.
+                    if (shownCount === 0 && count > 0)
+                        positionViewAtBeginning();
+                    shownCount = count;
+                    checkOldest();
+                }
+                Connections {
+                    target: controller
+                    function onLoadingMoreChanged() {
+                        if (!controller.loadingMore && messageList.olderWanted) {
+                            messageList.olderWanted = false;
+                            messageList.checkOldest();
+                        }
+                    }
+                }
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
                 Keys.onMenuPressed: if (currentIndex >= 0) controller.openActions(currentIndex)

@@ -140,6 +140,8 @@ Page {
                     anchors.topMargin: Theme.units.spacingS
                     anchors.bottomMargin: Theme.units.spacingS
                     placeholderText: "Поиск по имени"
+                    placeholderTextColor: Theme.palette.onSurfaceVariant
+                    color: Theme.palette.onSurface
                     text: controller.query
                     leftPadding: Theme.units.spacingL + Theme.units.iconMedium + Theme.units.spacingS
                     rightPadding: clearButton.visible ? clearButton.width + Theme.units.spacingS : Theme.units.spacingL

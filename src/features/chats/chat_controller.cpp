@@ -61,8 +61,18 @@ void ChatController::componentComplete()
     restartPolling();
 }
 
+bool ChatController::loadingMore() const
+{
+    ChatNotifier *c = chat();
+    return c && c->isLoadingMore();
+}
+
 void ChatController::restartPolling()
 {
+    disconnect(m_pagingConnection);
+    if (ChatNotifier *c = chat())
+        m_pagingConnection
+            = connect(c, &ChatNotifier::pagingChanged, this, &ChatController::loadingMoreChanged);
     // The first tick comes one interval after opening; the first load is the conversation's own.
     if (m_complete && chat())
         m_pollTimer.start();

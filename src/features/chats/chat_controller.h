@@ -40,6 +40,8 @@ class ChatController : public QObject, public QQmlParserStatus
     Q_PROPERTY(AsyncHolder *state READ state NOTIFY sourcesChanged)
     // Newest first: the view builds the list from the bottom up.
     Q_PROPERTY(MessageListModel *messages READ messages NOTIFY sourcesChanged)
+    // An older page is on its way.
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged)
 
     Q_PROPERTY(bool hasPartner READ hasPartner NOTIFY partnerChanged)
     Q_PROPERTY(QString title READ title NOTIFY partnerChanged)
@@ -83,6 +85,7 @@ public:
     void setPollInterval(int ms);
     AsyncHolder *state() const;
     MessageListModel *messages() const;
+    bool loadingMore() const;
 
     bool hasPartner() const { return m_partner.has_value(); }
     QString title() const;
@@ -120,6 +123,7 @@ public:
 
 signals:
     void sourcesChanged();
+    void loadingMoreChanged();
     void partnerChanged();
     void draftChanged();
     void sendingChanged();
@@ -149,6 +153,7 @@ private:
     QCoro::Task<> runUnmatch(UserCard partner);
     QCoro::Task<> runBlock(UserCard partner);
 
+    QMetaObject::Connection m_pagingConnection;
     QPointer<ChatActions> m_actions;
     qint64 m_matchupId = 0;
     bool m_complete = false;
