@@ -9,6 +9,7 @@
 #include "providers/session_notifier.h"
 #include "router/router.h"
 #include "widgets/emblem_item.h"
+#include "widgets/secret_field_accessible.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -59,6 +60,8 @@ void setUpFacilities(QApplication &app)
         if (cache.isEmpty() || !QDir().mkpath(cache))
             throw std::runtime_error("cannot create " + cache.toStdString());
     });
+    // Before any window: password fields are described to screen readers without their text.
+    installSecretFieldAccessibility();
 }
 
 struct Running

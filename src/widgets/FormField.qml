@@ -18,6 +18,8 @@ ColumnLayout {
     property alias inputMethodHints: input.inputMethodHints
     property alias maximumLength: input.maximumLength
     property alias input: input
+    // A password: its text is never handed to accessibility clients, even while shown.
+    property bool secret: false
     // An item at the end of the field (a button), made by the user of the field.
     property Item trailing: null
     readonly property bool floated: input.activeFocus || input.text.length > 0
@@ -68,6 +70,8 @@ ColumnLayout {
             color: Theme.palette.onSurface
             selectByMouse: true
             background: null
+            // Read by the accessible interface of secret fields (see secret_field_accessible.h).
+            readonly property bool secret: field.secret
             Accessible.name: field.label
             Accessible.description: field.errorText
             onAccepted: field.accepted()

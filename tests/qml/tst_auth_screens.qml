@@ -221,6 +221,53 @@ Item {
             compare(field(screen, "nameField").text.slice(0, 12), "Мария Мария ")
         }
 
+        // What the accessibility bus hears from each field once something is typed: password
+        // fields say they are passwords and give bullets, never the text, even while the user
+        // has it shown; the e-mail field, an ordinary one, gives its text.
+        function test_passwordsNeverReachAccessibility_data() {
+            return [
+                { tag: "sign-in password", screen: loginScreen, first: "emailField",
+                  name: "passwordField", label: "Пароль", secret: true, shown: false },
+                { tag: "sign-in password, shown", screen: loginScreen, first: "emailField",
+                  name: "passwordField", label: "Пароль", secret: true, shown: true },
+                { tag: "registration password", screen: registerScreen, first: "nameField",
+                  name: "registerPasswordField", label: "Пароль", secret: true, shown: false },
+                { tag: "registration confirmation", screen: registerScreen, first: "nameField",
+                  name: "confirmationField", label: "Повторите пароль", secret: true, shown: false },
+                { tag: "sign-in e-mail", screen: loginScreen, first: "emailField",
+                  name: "emailField", label: "Email", secret: false, shown: false },
+            ]
+        }
+        function test_passwordsNeverReachAccessibility(data) {
+            const screen = createTemporaryObject(data.screen, root)
+            const f = field(screen, data.name)
+            const typed = "Kanareika-7q"
+            // The screen gives its first field the keyboard once open; then ours takes it.
+            tryVerify(() => field(screen, data.first).input.activeFocus)
+            f.input.forceActiveFocus()
+            for (const c of typed)
+                keyClick(c)
+            compare(f.text, typed)
+            if (data.shown)
+                screen.passwordHidden = false
+
+            const told = testSupport.accessibleOf(f.input)
+            compare(told.role, Accessible.EditableText)
+            compare(told.name, data.label)
+            compare(told.passwordEdit, data.secret)
+            verify(told.focusable)
+            verify(told.inTree)
+            compare(told.characters, typed.length) // a screen reader can still count and move
+            if (data.secret) {
+                compare(told.value, "\u25cf".repeat(typed.length))
+                compare(told.text, told.value)
+                for (const what of [told.name, told.value, told.description, told.text])
+                    verify(what.indexOf("Kanareika") < 0, what)
+            } else {
+                compare(told.value, typed)
+            }
+        }
+
         function test_register_overlongNameIsCut() {
             const screen = createTemporaryObject(registerScreen, root)
             const name = field(screen, "nameField")

@@ -10,7 +10,9 @@
 #include "router/router.h"
 #include "support/http_peer.h"
 #include "widgets/image_cache.h"
+#include "widgets/secret_field_accessible.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
@@ -197,6 +199,26 @@ public:
     }
     Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
 
+    // What an accessibility client (a screen reader, UI automation) is told about `item`.
+    Q_INVOKABLE QVariantMap accessibleOf(QObject *item) const
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        if (!face)
+            return {};
+        QAccessibleTextInterface *text = face->textInterface();
+        QAccessibleInterface *parent = face->parent();
+        return {{"role", int(face->role())},
+                {"passwordEdit", bool(face->state().passwordEdit)},
+                {"focusable", bool(face->state().focusable)},
+                {"name", face->text(QAccessible::Name)},
+                {"value", face->text(QAccessible::Value)},
+                {"description", face->text(QAccessible::Description)},
+                {"text", text ? text->text(0, text->characterCount()) : QString()},
+                {"characters", text ? text->characterCount() : -1},
+                // Still in its place in the tree, where a screen reader walks to it.
+                {"inTree", parent && parent->indexOfChild(face) >= 0}};
+    }
+
     QCoro::Task<QStringList> chooseFiles(int)
     {
         ++m_dialogs;
@@ -218,8 +240,10 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         // One scope for the run, made once the application exists (the first engine).
-        if (!m_scope)
+        if (!m_scope) {
             makeScope();
+            installSecretFieldAccessibility(); // as the program does, before any window
+        }
         engine->addImportPath(QStringLiteral("qrc:/"));
         installImageCache(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());

@@ -2,7 +2,10 @@
 #include "features/chats/chat_rules.h"
 #include "models/chat_texts.h"
 
+#include "support/await.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -248,6 +251,30 @@ private slots:
             QVERIFY2(problem.contains(refusal), qPrintable(problem));
             QVERIFY(problem.contains(QStringLiteral("picked.")));
         }
+    }
+
+    // A photo waiting for its upload sits in the shared temp folder: only the user may read it,
+    // and it is gone once nobody holds it.
+    void pickedPhotoIsTheUsersAlone()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("holiday.jpg"));
+        QImage image(2400, 1800, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(source, "JPEG"));
+        ImagePicker picker([source](int) -> QCoro::Task<QStringList> { co_return {source}; });
+
+        PickResult result = awaitTask(picker.pick({}));
+        QCOMPARE(result.problem, QString());
+        QCOMPARE(result.images.size(), 1);
+        const QString prepared = result.images.first().path();
+        QVERIFY(QFileInfo(prepared).size() > 0);
+        constexpr QFileDevice::Permissions modeBits(0x7077);
+        QCOMPARE(QFileInfo(prepared).permissions() & modeBits,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        result.images.clear();
+        QVERIFY(!QFileInfo::exists(prepared));
     }
 };
 

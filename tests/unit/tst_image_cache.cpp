@@ -3,6 +3,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -34,6 +36,17 @@ QByteArray fetch(QNetworkAccessManager &manager, const QUrl &url, bool *fromCach
         *fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
     return reply->readAll();
 }
+
+// The owner, group and other bits alone (QFileInfo adds what the current user may do).
+QFileDevice::Permissions modeOf(const QString &path)
+{
+    constexpr QFileDevice::Permissions ugo(0x7077);
+    return QFileInfo(path).permissions() & ugo;
+}
+
+constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther | QFileDevice::ExeOther;
 } // namespace
 
 class TestImageCache : public QObject
@@ -70,6 +83,47 @@ private slots:
         // Photo requests carry no credentials of the API.
         QVERIFY(!peer.last().hasHeader("Authorization"));
         QVERIFY(!peer.last().hasHeader("Cookie"));
+    }
+
+    // Whose photos were looked at is nobody else's business: the folder is 0700 whether it is
+    // new or was left open by an earlier run, and the photos in it are not readable by others.
+    void folderAndPhotosAreTheUsersAlone_data()
+    {
+        QTest::addColumn<bool>("existsOpen");
+        QTest::newRow("created") << false;
+        QTest::newRow("existing, open to all") << true;
+    }
+    void folderAndPhotosAreTheUsersAlone()
+    {
+        QFETCH(bool, existsOpen);
+        QTemporaryDir home;
+        const QString folder = home.path() + "/cache/velmora/images";
+        if (existsOpen) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+        }
+
+        ImageCacheFactory factory(folder);
+        QVERIFY(factory.isPrivate());
+        QCOMPARE(modeOf(folder),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        HttpPeer peer;
+        HttpPeer::Answer photo(200, pngBytes(), "image/png");
+        photo.headers.insert("Cache-Control", "max-age=3600");
+        peer.answer("GET", "/photos/2.png", photo);
+        QObject owner;
+        QCOMPARE(fetch(*factory.create(&owner), QUrl(peer.baseUrl() + "/photos/2.png")),
+                 pngBytes());
+
+        int files = 0;
+        for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            ++files;
+            QVERIFY2(!(modeOf(path) & others), qPrintable(path));
+        }
+        QVERIFY(files > 0); // the photo was kept on disk
     }
 };
 

@@ -7,10 +7,14 @@
 #include "providers/session_notifier.h"
 
 #include "support/await.h"
+#include "support/http_peer.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -32,18 +36,52 @@ struct Script
     bool silent = false;       // accept and never answer
     bool redirectSelf = false; // answer 302 to the very same URL, for ever
     bool redirectAway = false; // answer 302 to another origin
+    bool redirectDown = false; // over TLS, answer 302 to plain http on the same host
     bool refused = false;      // nobody listens at all
 };
+
+// A certificate for 127.0.0.1 alone, valid 2000-2100, trusted by these tests only: the peer
+// speaks real TLS, so the client's https base is a real https origin.
+constexpr char loopbackCertificate[] = R"(-----BEGIN CERTIFICATE-----
+MIIBbzCCARSgAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAkxMjcuMC4w
+LjEwIBcNMDAwMTAxMDAwMDAwWhgPMjEwMDAxMDEwMDAwMDBaMBQxEjAQBgNVBAMM
+CTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABErxjXcFhLcOzhMD
+npQw8+rYcAWpXwR+Blgpq2wdhE/UFWs7xuMQIrhP0vY7HAVa+wgiVngxsT3Lor6H
+t8BF+qWjVTBTMA8GA1UdEQQIMAaHBH8AAAEwDAYDVR0TAQH/BAIwADATBgNVHSUE
+DDAKBggrBgEFBQcDATAdBgNVHQ4EFgQUZsbXt5HzPPGh5orOipCO2U+fUIkwCgYI
+KoZIzj0EAwIDSQAwRgIhANh4ylamE6V4BDy9gFtizliQ58RfBsICaMEQIAePjDqy
+AiEAxMQr9Tat7zLtxoAnmQupZEtrPK9kpaJTHsR1uTyb9do=
+-----END CERTIFICATE-----
+)";
+constexpr char loopbackKey[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgiFpmydisO/YgRtqW
+O1xNmHeH6gwGIplH7ZXBpgORODyhRANCAARK8Y13BYS3Ds4TA56UMPPq2HAFqV8E
+fgZYKatsHYRP1BVrO8bjECK4T9L2OxwFWvsIIlZ4MbE9y6K+h7fARfql
+-----END PRIVATE KEY-----
+)";
 
 class FaultyPeer : public QObject
 {
 public:
-    explicit FaultyPeer(Script script)
+    // `elsewhere` is where the redirects point (an origin of its own).
+    FaultyPeer(Script script, QByteArray elsewhere)
         : m_script(std::move(script))
+        , m_elsewhere(std::move(elsewhere))
     {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        if (m_script.redirectDown) {
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.setLocalCertificate(QSslCertificate(loopbackCertificate));
+            tls.setPrivateKey(QSslKey(loopbackKey, QSsl::Ec));
+            auto *server = new QSslServer(this);
+            server->setSslConfiguration(tls);
+            m_server = server;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        m_server->listen(QHostAddress::LocalHost);
+        // A TLS connection is handed over once its handshake is done.
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection()) {
                 socket->setParent(this);
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
             }
@@ -51,7 +89,9 @@ public:
     }
     QString baseUrl() const
     {
-        return QStringLiteral("http://127.0.0.1:%1/api/v1").arg(m_server.serverPort());
+        return QStringLiteral("%1://127.0.0.1:%2/api/v1")
+            .arg(QLatin1String(m_script.redirectDown ? "https" : "http"))
+            .arg(m_server->serverPort());
     }
 
 private:
@@ -67,11 +107,8 @@ private:
         seen.clear();
         if (m_script.silent)
             return;
-        if (m_script.redirectSelf || m_script.redirectAway) {
-            const QByteArray to
-                = m_script.redirectSelf
-                      ? target
-                      : "http://localhost:" + QByteArray::number(m_server.serverPort()) + target;
+        if (m_script.redirectSelf || m_script.redirectAway || m_script.redirectDown) {
+            const QByteArray to = m_script.redirectSelf ? target : m_elsewhere + target;
             socket->write("HTTP/1.1 302 Found\r\nLocation: " + to
                           + "\r\nContent-Length: 0\r\n\r\n");
             socket->setProperty("answered", false);
@@ -114,7 +151,8 @@ private:
     }
 
     Script m_script;
-    QTcpServer m_server;
+    QByteArray m_elsewhere;
+    QTcpServer *m_server = nullptr;
     QHash<QTcpSocket *, QByteArray> m_seen;
 };
 
@@ -154,6 +192,7 @@ const QString noConnection = QStringLiteral("@connection"); // names the base UR
 
 struct Scope
 {
+    HttpPeer elsewhere; // where redirects point: nothing may ever reach it
     std::unique_ptr<FaultyPeer> peer;
     MemoryStore *store = new MemoryStore;
     Push push{std::make_unique<UnavailablePushBackend>()};
@@ -163,7 +202,12 @@ struct Scope
     explicit Scope(const Script &script)
     {
         if (!script.refused) {
-            peer = std::make_unique<FaultyPeer>(script);
+            // Another origin by its host name and port; for the https base, the same host over
+            // plain http.
+            const QByteArray port = QByteArray::number(elsewhere.port());
+            peer = std::make_unique<FaultyPeer>(script, script.redirectDown
+                                                            ? "http://127.0.0.1:" + port
+                                                            : "http://localhost:" + port);
             base = peer->baseUrl();
         } else {
             QTcpServer probe; // a port nobody listens on
@@ -206,6 +250,10 @@ private slots:
     {
         // The unreadable answers are reported on the log; that is expected here.
         QLoggingCategory::setFilterRules(QStringLiteral("velmora.*.warning=false"));
+        // The TLS peer's certificate is trusted here, as a real service's would be.
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificate(QSslCertificate(loopbackCertificate));
+        QSslConfiguration::setDefaultConfiguration(trusting);
     }
 
     void faults_data()
@@ -270,6 +318,8 @@ private slots:
             << with(&Script::redirectSelf) << wentWrong << offline << wentWrong << true;
         QTest::newRow("cross-origin redirect")
             << with(&Script::redirectAway) << wentWrong << offline << wentWrong << true;
+        QTest::newRow("https to http redirect")
+            << with(&Script::redirectDown) << wentWrong << offline << wentWrong << true;
     }
     void faults()
     {
@@ -304,6 +354,9 @@ private slots:
         const QString sent = outcomeOf(s.scope->chatRepository().send(7, "Привет"));
         const qint64 sendMs = clock.elapsed();
         QCOMPARE(sent, expected(message));
+
+        // A redirect out of the service's origin is not followed: the token never leaves it.
+        QCOMPARE(s.elsewhere.count(), 0);
 
         // Every fault ends well within the limits, never on the test's own time-out.
         for (const qint64 ms : {restoreMs, listMs, sendMs})

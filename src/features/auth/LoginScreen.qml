@@ -73,6 +73,7 @@ Page {
                 label: "Пароль"
                 iconName: "lock"
                 errorText: form.passwordError
+                secret: true
                 echoMode: screen.passwordHidden ? TextInput.Password : TextInput.Normal
                 Layout.fillWidth: true
                 onAccepted: screen.submit()

@@ -120,6 +120,7 @@ Page {
                 iconName: "lock"
                 hintText: "Минимум 8 символов"
                 errorText: form.passwordError
+                secret: true
                 echoMode: TextInput.Password
                 Layout.fillWidth: true
                 onAccepted: confirmation.input.forceActiveFocus()
@@ -130,6 +131,7 @@ Page {
                 label: "Повторите пароль"
                 iconName: "lock"
                 errorText: form.confirmationError
+                secret: true
                 echoMode: TextInput.Password
                 Layout.fillWidth: true
                 onAccepted: screen.submit()

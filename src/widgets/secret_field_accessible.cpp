@@ -1,0 +1,198 @@
+#include "secret_field_accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+constexpr int normalEcho = 0; // TextInput.Normal; every other mode hides the text
+
+// The item's `Accessible` attached object: Qt Quick creates it as a child of the item.
+QObject *attachedOf(QObject *item)
+{
+    for (QObject *child : item->children())
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child;
+    return nullptr;
+}
+
+class SecretFieldAccessible : public QAccessibleObject,
+                              public QAccessibleTextInterface,
+                              public QAccessibleActionInterface
+{
+public:
+    explicit SecretFieldAccessible(QQuickItem *field)
+        : QAccessibleObject(field)
+    {}
+
+    QQuickItem *field() const { return static_cast<QQuickItem *>(object()); }
+
+    // A declared secret stays masked even while the user has it shown on screen: showing it
+    // is for the eyes in front of the screen, not for every program of the session.
+    bool masked() const
+    {
+        return field()->property("secret").toBool()
+               || field()->property("echoMode").toInt() != normalEcho;
+    }
+
+    // What may be told: as many bullets as there are characters, or an ordinary field's text.
+    QString toldText() const
+    {
+        const QString text = field()->property("text").toString();
+        return masked() ? QString(text.size(), QChar(0x25CF)) : text;
+    }
+
+    QAccessible::Role role() const override { return QAccessible::EditableText; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        QQuickItem *item = field();
+        state.focusable = true;
+        state.focused = item->hasActiveFocus();
+        state.invisible = !item->isVisible() || !item->window() || !item->window()->isVisible()
+                          || qFuzzyIsNull(item->opacity());
+        state.disabled = !item->isEnabled();
+        state.readOnly = item->property("readOnly").toBool();
+        state.editable = !state.readOnly;
+        state.passwordEdit = masked();
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+        case QAccessible::Description:
+            if (QObject *attached = attachedOf(object()))
+                return attached->property(kind == QAccessible::Name ? "name" : "description")
+                    .toString();
+            return {};
+        case QAccessible::Value:
+            return toldText();
+        default:
+            return {};
+        }
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        // As Qt Quick does: the nearest ancestor that is in the accessible tree, or the window
+        // for a field at the top of the scene.
+        QQuickItem *item = field();
+        QQuickWindow *window = item->window();
+        QQuickItem *root = window ? window->contentItem() : nullptr;
+        for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+            if (up == root || !up->parentItem())
+                return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
+            if (attachedOf(up))
+                if (QAccessibleInterface *found = QAccessible::queryAccessibleInterface(up))
+                    return found;
+        }
+        return nullptr;
+    }
+
+    QWindow *window() const override { return field()->window(); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QRect rect() const override
+    {
+        return onScreen(QRectF(0, 0, field()->width(), field()->height()));
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return QAccessibleObject::interface_cast(type);
+    }
+
+    // Text: offsets are those of the real text; only the characters are hidden.
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index != 0 || selectionCount() == 0)
+            return;
+        *start = field()->property("selectionStart").toInt();
+        *end = field()->property("selectionEnd").toInt();
+    }
+    int selectionCount() const override
+    {
+        return field()->property("selectionStart") != field()->property("selectionEnd") ? 1 : 0;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { QMetaObject::invokeMethod(field(), "deselect"); }
+    void setSelection(int, int start, int end) override
+    {
+        QMetaObject::invokeMethod(field(), "select", Q_ARG(int, start), Q_ARG(int, end));
+    }
+    int cursorPosition() const override { return field()->property("cursorPosition").toInt(); }
+    void setCursorPosition(int position) override
+    {
+        field()->setProperty("cursorPosition", position);
+    }
+    QString text(int start, int end) const override { return toldText().mid(start, end - start); }
+    int characterCount() const override { return field()->property("text").toString().size(); }
+    QRect characterRect(int offset) const override
+    {
+        QRectF box;
+        QMetaObject::invokeMethod(field(), "positionToRectangle", Q_RETURN_ARG(QRectF, box),
+                                  Q_ARG(int, offset));
+        return onScreen(box);
+    }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        Q_UNUSED(offset);
+        return {};
+    }
+
+    // Actions: a screen reader moves into the field.
+    QStringList actionNames() const override { return {setFocusAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == setFocusAction())
+            field()->forceActiveFocus(Qt::OtherFocusReason);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QRect onScreen(const QRectF &local) const
+    {
+        QQuickItem *item = field();
+        if (!item->window())
+            return {};
+        const QRectF scene = item->mapRectToScene(local);
+        return QRect(item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+    }
+};
+
+QAccessibleInterface *secretFieldFactory(const QString &, QObject *object)
+{
+    if (!object || !object->inherits("QQuickTextInput"))
+        return nullptr;
+    // Decided once per field, when an accessibility client first asks for it, which may be
+    // before its bindings have run: so a field whose type declares `secret` is ours whatever
+    // its values, and masks while they ask for it.
+    if (object->metaObject()->indexOfProperty("secret") >= 0
+        || object->property("echoMode").toInt() != normalEcho)
+        return new SecretFieldAccessible(static_cast<QQuickItem *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installSecretFieldAccessibility()
+{
+    QAccessible::installFactory(secretFieldFactory);
+}
