@@ -8,6 +8,7 @@
 #include "providers/chat_notifier.h"
 #include "providers/message_list_model.h"
 #include "support/await.h"
+#include "support/bench_support.h"
 #include "support/http_peer.h"
 #include "support/quick_find.h"
 #include "widgets/image_cache.h"
@@ -43,18 +44,6 @@ namespace {
 constexpr int messages = 1000;
 constexpr int perPage = 50;
 constexpr int pages = messages / perPage;
-
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 double threadCpuMs()
 {

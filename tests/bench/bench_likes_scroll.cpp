@@ -4,6 +4,7 @@
 // (photos cached).
 #include "app/app_scope.h"
 #include "core/secure_store.h"
+#include "support/bench_support.h"
 #include "support/http_peer.h"
 #include "support/quick_find.h"
 #include "widgets/image_cache.h"
@@ -36,18 +37,6 @@ Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
 
 namespace {
 constexpr int people = 300;
-
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 // A photo that compresses like a real one: a gradient with noise.
 QByteArray bigJpeg()

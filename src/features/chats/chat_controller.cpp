@@ -8,6 +8,7 @@
 #include "providers/chat_notifier.h"
 #include "providers/message_list_model.h"
 #include "widgets/modal_request.h"
+#include "widgets/report_choice.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -424,14 +425,11 @@ QCoro::Task<> ChatController::runReport(UserCard partner)
     const std::optional<QVariantMap> answer = co_await m_reportSheet->askFor<QVariantMap>();
     if (!self || !actions || !answer)
         co_return;
-    const QString reason = answer->value(QStringLiteral("reason")).toString();
-    if (reason.isEmpty())
+    const std::optional<ReportChoice> choice = ReportChoice::fromAnswer(*answer);
+    if (!choice)
         co_return;
-    std::optional<QString> description;
-    if (answer->contains(QStringLiteral("description")))
-        description = answer->value(QStringLiteral("description")).toString();
     try {
-        co_await actions->report(description, reason, partner.id);
+        co_await actions->report(choice->description, choice->reason, partner.id);
         if (self)
             emit toast(QStringLiteral("Жалоба отправлена. Мы разберёмся."), false);
     } catch (const ApiException &e) {

@@ -6,6 +6,7 @@
 #include "providers/deck_notifier.h"
 #include "providers/people_actions.h"
 #include "widgets/modal_request.h"
+#include "widgets/report_choice.h"
 
 #include <QCoroTask>
 
@@ -100,15 +101,11 @@ void ProfileDetailsController::report(ModalRequest *reportSheet)
         const std::optional<QVariantMap> answer = co_await sheet->askFor<QVariantMap>();
         if (!self || !actions || !answer)
             co_return;
-        const QVariantMap &chosen = *answer;
-        const QString reason = chosen.value(QStringLiteral("reason")).toString();
-        if (reason.isEmpty())
+        const std::optional<ReportChoice> choice = ReportChoice::fromAnswer(*answer);
+        if (!choice)
             co_return;
-        std::optional<QString> description;
-        if (chosen.contains(QStringLiteral("description")))
-            description = chosen.value(QStringLiteral("description")).toString();
         try {
-            co_await actions->report(description, reason, userId);
+            co_await actions->report(choice->description, choice->reason, userId);
         } catch (const ApiException &e) {
             if (self)
                 emit self->toast(e.message(), true);

@@ -9,6 +9,7 @@
 #include "providers/deck_filters_notifier.h"
 #include "swipe_math.h"
 #include "widgets/modal_request.h"
+#include "widgets/report_choice.h"
 
 #include <QCoroTimer>
 
@@ -413,14 +414,11 @@ void DiscoverController::report(ModalRequest *reportSheet)
         const std::optional<QVariantMap> answer = co_await sheet->askFor<QVariantMap>();
         if (!self || !actions || !answer)
             co_return;
-        const QString reason = answer->value(QStringLiteral("reason")).toString();
-        if (reason.isEmpty())
+        const std::optional<ReportChoice> choice = ReportChoice::fromAnswer(*answer);
+        if (!choice)
             co_return;
-        std::optional<QString> description;
-        if (answer->contains(QStringLiteral("description")))
-            description = answer->value(QStringLiteral("description")).toString();
         try {
-            co_await actions->report(description, reason, userId);
+            co_await actions->report(choice->description, choice->reason, userId);
             if (self)
                 emit self->toast(QStringLiteral("Жалоба отправлена. Мы разберёмся."), false);
         } catch (const ApiException &e) {
