@@ -1,0 +1,74 @@
+#include "profile_rules.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace ProfileRules {
+
+int completenessPercent(const QList<ChecklistItem> &checklist)
+{
+    if (checklist.isEmpty())
+        return 0;
+    qsizetype done = 0;
+    for (const ChecklistItem &item : checklist)
+        done += item.done;
+    // std::round rounds halves away from zero.
+    return int(std::round(100.0 * double(done) / double(checklist.size())));
+}
+
+QStringList missingItems(const QList<ChecklistItem> &checklist)
+{
+    QStringList titles;
+    for (const ChecklistItem &item : checklist) {
+        if (!item.done)
+            titles << item.title;
+    }
+    return titles;
+}
+
+QList<qint64> reorderedIds(QList<qint64> ids, int from, int to)
+{
+    if (from < 0 || from >= ids.size() || to < 0 || to >= ids.size())
+        return ids;
+    const qint64 moved = ids.takeAt(from);
+    ids.insert(to, moved);
+    return ids;
+}
+
+int photosThatFit(int held, int picked)
+{
+    return std::max(0, std::min(picked, maxPhotos - held));
+}
+
+JsonBody onboardingFields(const QString &bio, const std::optional<QString> &city,
+                          const QString &goal, const QList<qint64> &interests)
+{
+    JsonBody fields;
+    const QString trimmed = bio.trimmed();
+    if (!trimmed.isEmpty())
+        fields.insert(QStringLiteral("bio"), trimmed);
+    if (city && !city->isEmpty())
+        fields.insert(QStringLiteral("city"), *city);
+    fields.insert(QStringLiteral("relationship_goal"), goal);
+    QJsonArray ids;
+    for (const qint64 id : interests)
+        ids.append(id);
+    fields.insert(QStringLiteral("interests"), ids);
+    return fields;
+}
+
+JsonBody heightField(int height)
+{
+    return JsonBody{{QStringLiteral("height"), height > 0 ? QJsonValue(height) : QJsonValue()}};
+}
+
+QString searchSubtitle(const Profile &profile)
+{
+    return profile.seekingLabel.value_or(profile.seeking) + QStringLiteral(" · ")
+           + QString::number(profile.minAgePreference) + QStringLiteral("–")
+           + QString::number(profile.maxAgePreference) + QStringLiteral(" лет · до ")
+           + QString::number(profile.maxDistancePreference) + QStringLiteral(" км");
+}
+
+} // namespace ProfileRules
