@@ -116,6 +116,50 @@ private slots:
         QCOMPARE(ProfileRules::onboardingFields(bio, chosen, goal, interests).toJson(), json);
     }
 
+    void statusCard_data()
+    {
+        QTest::addColumn<bool>("verified");
+        QTest::addColumn<QString>("status"); // "" for no submission
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("canSubmit");
+        QTest::addColumn<QString>("button");
+        using Kind = ProfileRules::StatusCard::Kind;
+        QTest::newRow("verified wins over a pending selfie")
+            << true << "pending" << int(Kind::Verified) << "Анкета подтверждена" << false << "";
+        QTest::newRow("pending") << false << "pending" << int(Kind::Pending) << "Селфи на проверке"
+                                 << false << "";
+        QTest::newRow("rejected") << false << "rejected" << int(Kind::Rejected)
+                                  << "Заявка отклонена" << true << "Отправить ещё раз";
+        QTest::newRow("no submission") << false << "" << int(Kind::NotVerified)
+                                       << "Анкета не подтверждена" << true << "Сделать селфи";
+        QTest::newRow("another status") << false << "approved" << int(Kind::NotVerified)
+                                        << "Анкета не подтверждена" << true << "Отправить ещё раз";
+    }
+    void statusCard()
+    {
+        QFETCH(bool, verified);
+        QFETCH(QString, status);
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(bool, canSubmit);
+        QFETCH(QString, button);
+        VerificationState state;
+        state.isVerified = verified;
+        if (!status.isEmpty()) {
+            Verification submission;
+            submission.status = status;
+            state.data = submission;
+        }
+        const ProfileRules::StatusCard card = ProfileRules::statusCard(state);
+        QCOMPARE(int(card.kind), kind);
+        QCOMPARE(card.title, title);
+        QVERIFY(!card.text.isEmpty());
+        QCOMPARE(state.canSubmit(), canSubmit);
+        if (canSubmit)
+            QCOMPARE(ProfileRules::submitLabel(state), button);
+    }
+
     void heightAndSearch()
     {
         QCOMPARE(ProfileRules::heightField(0).toJson(), QByteArray(R"({"height":null})"));

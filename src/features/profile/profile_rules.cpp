@@ -71,4 +71,25 @@ QString searchSubtitle(const Profile &profile)
            + QString::number(profile.maxDistancePreference) + QStringLiteral(" км");
 }
 
+StatusCard statusCard(const VerificationState &state)
+{
+    if (state.isVerified)
+        return {StatusCard::Kind::Verified, QStringLiteral("Анкета подтверждена"),
+                QStringLiteral("Синяя галочка видна всем в колоде.")};
+    if (state.data && state.data->isPending())
+        return {StatusCard::Kind::Pending, QStringLiteral("Селфи на проверке"),
+                QStringLiteral("Обычно занимает несколько часов. Мы сообщим, когда закончим.")};
+    if (state.data && state.data->isRejected())
+        return {StatusCard::Kind::Rejected, QStringLiteral("Заявка отклонена"),
+                QStringLiteral("Лицо не удалось сверить с фотографиями анкеты. Попробуйте ещё "
+                               "раз при хорошем освещении.")};
+    return {StatusCard::Kind::NotVerified, QStringLiteral("Анкета не подтверждена"),
+            QStringLiteral("Верификация показывает, что вы — это вы.")};
+}
+
+QString submitLabel(const VerificationState &state)
+{
+    return state.data ? QStringLiteral("Отправить ещё раз") : QStringLiteral("Сделать селфи");
+}
+
 } // namespace ProfileRules

@@ -2,6 +2,7 @@
 
 #include "core/json_body.h"
 #include "models/me.h"
+#include "models/verification.h"
 
 #include <QList>
 #include <QString>
@@ -37,5 +38,17 @@ JsonBody heightField(int height);
 
 // "Кого показывать": "<seeking> · <min>–<max> лет · до <distance> км".
 QString searchSubtitle(const Profile &profile);
+
+// The verification screen's status card, by the first rule that applies.
+struct StatusCard
+{
+    enum class Kind { Verified, Pending, Rejected, NotVerified };
+    Kind kind = Kind::NotVerified;
+    QString title;
+    QString text;
+};
+StatusCard statusCard(const VerificationState &state);
+// The main button's label while a new selfie may go.
+QString submitLabel(const VerificationState &state);
 
 } // namespace ProfileRules
