@@ -30,7 +30,7 @@ void ChatController::setActions(ChatActions *actions)
     m_actions = actions;
     if (m_actions)
         connect(m_actions, &ChatActions::matchupsChanged, this, &ChatController::followPartner);
-    restartPolling();
+    followChat();
     emit sourcesChanged();
     followPartner();
 }
@@ -40,7 +40,7 @@ void ChatController::setMatchupId(qint64 id)
     if (m_matchupId == id)
         return;
     m_matchupId = id;
-    restartPolling();
+    followChat();
     emit sourcesChanged();
     emit draftChanged();
     emit canSendChanged();
@@ -52,14 +52,14 @@ void ChatController::setPollInterval(int ms)
     if (ms == m_pollTimer.interval() || ms <= 0)
         return;
     m_pollTimer.setInterval(ms);
-    restartPolling();
+    followChat();
     emit sourcesChanged();
 }
 
 void ChatController::componentComplete()
 {
     m_complete = true;
-    restartPolling();
+    followChat();
 }
 
 bool ChatController::loadingMore() const
@@ -68,7 +68,7 @@ bool ChatController::loadingMore() const
     return c && c->isLoadingMore();
 }
 
-void ChatController::restartPolling()
+void ChatController::followChat()
 {
     disconnect(m_pagingConnection);
     if (ChatNotifier *c = chat())
@@ -161,11 +161,7 @@ void ChatController::setDraft(const QString &draft)
         return;
     c->setDraft(draft);
     emit draftChanged();
-    const bool can = canSend();
-    if (can != m_canSend) {
-        m_canSend = can;
-        emit canSendChanged();
-    }
+    emit canSendChanged();
 }
 
 bool ChatController::canSend() const
@@ -179,7 +175,6 @@ void ChatController::setSending(bool sending)
         return;
     m_sending = sending;
     emit sendingChanged();
-    m_canSend = canSend();
     emit canSendChanged();
 }
 

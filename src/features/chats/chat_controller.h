@@ -142,7 +142,8 @@ private:
     ChatNotifier *chat() const;
     void followPartner();
     void setSending(bool sending);
-    void restartPolling();
+    // Polls the current conversation (once the screen is complete) and hears its paging.
+    void followChat();
     QCoro::Task<> runSend(QString text);
     QCoro::Task<> runSendPhoto();
     QCoro::Task<> runSendGift();
@@ -160,7 +161,6 @@ private:
     QTimer m_pollTimer;
     std::optional<UserCard> m_partner;
     bool m_sending = false;
-    bool m_canSend = false;
     QVariantList m_gifts;
     std::optional<Message> m_target; // the message the actions and reaction sheets are about
 
