@@ -131,7 +131,7 @@ void reply(Database &db, int64_t matchupId)
            matchupId, bot.id, voice(bot, text), now);
 }
 
-void review(Database &db, int64_t verificationId)
+void review(Database &db, int64_t verificationId, bool refuse)
 {
     int64_t userId = 0;
     {
@@ -141,11 +141,13 @@ void review(Database &db, int64_t verificationId)
             return;
         userId = q.i64(0);
     }
-    // The stand-in moderator approves a selfie when there are profile photos to compare it with.
-    const bool hasPhotos = db.scalar("SELECT 1 FROM photos WHERE user_id = ?", userId).has_value();
+    // The stand-in moderator approves a selfie when there are profile photos to compare it with,
+    // unless the service was started to refuse every one.
+    const bool approve
+        = !refuse && db.scalar("SELECT 1 FROM photos WHERE user_id = ?", userId).has_value();
     db.run("UPDATE verifications SET status = ?, reviewed_at = ? WHERE id = ?",
-           hasPhotos ? "approved" : "rejected", Clock::now(), verificationId);
-    if (hasPhotos)
+           approve ? "approved" : "rejected", Clock::now(), verificationId);
+    if (approve)
         db.run("UPDATE users SET is_verified = 1 WHERE id = ?", userId);
 }
 
@@ -182,7 +184,9 @@ void run(Database &db, const std::string &kind, int64_t subjectId)
     if (kind == "reply")
         reply(db, subjectId);
     else if (kind == "review")
-        review(db, subjectId);
+        review(db, subjectId, false);
+    else if (kind == "refuse")
+        review(db, subjectId, true);
     else if (kind == "welcome")
         welcome(db, subjectId);
 }

@@ -159,7 +159,8 @@ void Service::routesModeration()
                         " VALUES (?, ?, 'pending', ?)",
                         auth.me.id, file, Clock::now());
                 const int64_t id = tx->lastInsertId();
-                Jobs::schedule(tx.db(), "review", id, m_settings.reviewDelayMs);
+                Jobs::schedule(tx.db(), m_settings.rejectSelfies ? "refuse" : "review", id,
+                               m_settings.reviewDelayMs);
                 Json answer;
                 {
                     Query q = tx->query(std::string(kVerificationColumns) + " WHERE id = ?", id);

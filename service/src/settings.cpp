@@ -21,6 +21,7 @@ const char *Settings::usage()
            "                      [--demo-email E] [--demo-password P]\n"
            "                      [--reply-delay MS] [--review-delay MS] [--threads N]\n"
            "                      [--hash-iterations N] [--read-timeout MS]\n"
+           "                      [--reject-selfies]\n"
            "  --port 0 picks a free port. The demo account can also be set with\n"
            "  VELMORA_DEMO_EMAIL and VELMORA_DEMO_PASSWORD.\n";
 }
@@ -36,6 +37,10 @@ bool Settings::parse(int argc, char **argv, Settings &out, std::string &error)
         const std::string flag = argv[i];
         if (flag == "--seed") {
             out.seed = true;
+            continue;
+        }
+        if (flag == "--reject-selfies") {
+            out.rejectSelfies = true;
             continue;
         }
         if (flag == "--help" || flag == "-h") {

@@ -222,6 +222,25 @@ private slots:
         QCOMPARE(m_api->get("/verification", a.token).body["is_verified"], false);
     }
 
+    void refusingServiceRejectsEverySelfie()
+    {
+        // Started to refuse, the review says no even with profile photos; a second selfie is
+        // then accepted for review again.
+        ServiceProcess refusing;
+        QVERIFY2(refusing.start({"--review-delay", "100", "--reject-selfies"}),
+                 qPrintable(refusing.output()));
+        Api api(refusing.port());
+        const Account a = signUp(api, uniqueEmail("refused"));
+        api.upload("/photos", photos(2), a.token);
+        const FilePart selfie{"photo", image(480, 640, "JPEG"), "selfie.jpg", "image/jpeg"};
+        QCOMPARE(api.upload("/verification", {selfie}, a.token).status, 201);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            api.get("/verification", a.token).body["data"]["status"].get<std::string>(),
+            std::string("rejected"), 5000);
+        QCOMPARE(api.get("/auth/me", a.token).body["data"]["profile"]["is_verified"], false);
+        QCOMPARE(api.upload("/verification", {selfie}, a.token).status, 201);
+    }
+
 private:
     ServiceProcess m_service;
     std::unique_ptr<Api> m_api;
