@@ -10,11 +10,11 @@ struct Settings
     bool seed = false;
     std::string demoEmail = "demo@velmora.local";
     std::string demoPassword = "velmora-demo";
-    int replyDelayMs = 3000;   // partner's answer after a message
-    int reviewDelayMs = 20000; // verification selfie review
+    int replyDelayMs = 3000;    // partner's answer after a message
+    int reviewDelayMs = 20000;  // verification selfie review
     bool rejectSelfies = false; // the review refuses every selfie (to see a refusal)
-    int threads = 32;          // HTTP worker threads kept ready (more start while all are busy)
-    int readTimeoutMs = 10000; // a request has to arrive in full within this time
+    int threads = 32;           // HTTP worker threads kept ready (more start while all are busy)
+    int readTimeoutMs = 10000;  // a request has to arrive in full within this time
     int hashIterations = 120000;
 
     // Parses argv; on a bad flag fills `error` and returns false.

@@ -34,6 +34,7 @@
 #include "providers/deck_notifier.h"
 #include "providers/matchups_notifier.h"
 #include "providers/people_actions.h"
+#include "providers/profile_actions.h"
 #include "providers/verification_notifier.h"
 
 namespace {
@@ -141,8 +142,36 @@ SystemTheme &AppScope::systemTheme()
 SessionNotifier *AppScope::sessionProvider()
 {
     return &lazy(m_session, [this] {
-        return std::make_unique<SessionNotifier>(authRepository(), tokenStorage(), push());
+        auto session = std::make_unique<SessionNotifier>(authRepository(), tokenStorage(), push());
+        connect(session.get(), &SessionNotifier::stateChanged, this, &AppScope::sessionChanged);
+        return session;
     });
+}
+
+void AppScope::sessionChanged()
+{
+    const std::optional<Me> &me = m_session->me();
+    if (!me)
+        return;
+    if (m_accountId != 0 && me->id != m_accountId)
+        forgetAccount();
+    m_accountId = me->id;
+}
+
+void AppScope::forgetAccount()
+{
+    // Another account signed in within the same run: what the holders kept belongs to the
+    // previous one and is fetched again for this one.
+    for (AsyncHolder *holder : std::initializer_list<AsyncHolder *>{
+             m_likes.get(), m_visitors.get(), m_blocks.get(),
+             m_verification ? m_verification->stateHolder() : nullptr}) {
+        if (holder)
+            holder->reload();
+    }
+    if (m_deck)
+        m_deck->reload();
+    if (m_matchups)
+        m_matchups->startReload();
 }
 
 ThemeNotifier *AppScope::themeProvider()
@@ -326,6 +355,15 @@ ChatActions *AppScope::chatActions()
             ChatActions::Parts{chatRepository(), moderationRepository(), *matchupsProvider(),
                                *deckProvider(), [this] { return giftsProvider(); }, imagePicker(),
                                [this](qint64 matchupId) { return chatProvider(matchupId); }});
+    });
+}
+
+ProfileActions *AppScope::profileActions()
+{
+    return &lazy(m_profileActions, [this] {
+        return std::make_unique<ProfileActions>(
+            ProfileActions::Parts{profileRepository(), *sessionProvider(), *deckProvider(),
+                                  imagePicker(), [this] { return verificationProvider(); }});
     });
 }
 

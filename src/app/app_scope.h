@@ -32,6 +32,7 @@ class VerificationNotifier;
 class PeopleActions;
 class DeckActions;
 class ChatActions;
+class ProfileActions;
 class ImagePicker;
 struct PeopleList;
 struct Gift;
@@ -58,6 +59,7 @@ Q_MOC_INCLUDE("providers/matchups_notifier.h")
 Q_MOC_INCLUDE("providers/people_actions.h")
 Q_MOC_INCLUDE("providers/deck_actions.h")
 Q_MOC_INCLUDE("providers/chat_actions.h")
+Q_MOC_INCLUDE("providers/profile_actions.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
@@ -80,6 +82,7 @@ class AppScope : public QObject
     Q_PROPERTY(PeopleActions *people READ peopleActions CONSTANT)
     Q_PROPERTY(DeckActions *deck READ deckActions CONSTANT)
     Q_PROPERTY(ChatActions *chats READ chatActions CONSTANT)
+    Q_PROPERTY(ProfileActions *profile READ profileActions CONSTANT)
 
 public:
     struct Overrides
@@ -132,6 +135,7 @@ public:
     PeopleActions *peopleActions();
     DeckActions *deckActions();
     ChatActions *chatActions();
+    ProfileActions *profileActions();
     ImagePicker &imagePicker();
     // One member per conversation, kept for the run: reopening a chat shows its list at once.
     ChatNotifier *chatProvider(qint64 matchupId);
@@ -142,10 +146,14 @@ private:
     AsyncHolder *optionsHolder();
     AsyncHolder *likesHolder();
     AsyncHolder *visitorsHolder();
+    // A different account than the last one signed in: the holders are fetched again.
+    void sessionChanged();
+    void forgetAccount();
     // Called by the API client on a 401 or a banned account; looks the session up only then.
     void handleExpiredSession(const ApiException &error);
 
     Overrides m_overrides;
+    qint64 m_accountId = 0;
     std::unique_ptr<SecureStore> m_secureStore;
     std::unique_ptr<TokenStorage> m_tokenStorage;
     std::unique_ptr<Preferences> m_preferences;
@@ -180,6 +188,7 @@ private:
     std::unique_ptr<DeckActions> m_deckActions;
     std::unique_ptr<ImagePicker> m_imagePicker;
     std::unique_ptr<ChatActions> m_chatActions;
+    std::unique_ptr<ProfileActions> m_profileActions;
 };
 
 // The run's scope for the window: the one global QML reads, in one place (the window), which

@@ -5,8 +5,9 @@
 
 QCoro::Task<std::optional<QString>> TokenStorage::read()
 {
+    // A copy: QCoro's co_return moves from an lvalue it is given.
     if (m_runOnly)
-        co_return m_runOnly;
+        co_return std::optional<QString>(m_runOnly);
     try {
         co_return co_await m_store.read(QString::fromLatin1(key));
     } catch (const SecureStoreError &error) {

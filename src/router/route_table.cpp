@@ -10,7 +10,7 @@ constexpr RouteEntry table[] = {
     {u"register", u"/register", RouteKind::Base, RouteAccess::Guest, u"Создать анкету",
      u"features/auth/RegisterScreen.qml"},
     {u"onboarding", u"/onboarding", RouteKind::Base, RouteAccess::Onboarding, u"Анкета",
-     u"features/common/PlaceholderPage.qml"},
+     u"features/profile/OnboardingScreen.qml"},
     {u"chat", u"/chat/:id", RouteKind::Pushed, RouteAccess::Member, u"Чат",
      u"features/chats/ChatScreen.qml"},
     {u"settings", u"/settings", RouteKind::Pushed, RouteAccess::Member, u"Настройки",
@@ -18,7 +18,7 @@ constexpr RouteEntry table[] = {
     {u"blocks", u"/blocks", RouteKind::Pushed, RouteAccess::Member, u"Заблокированные",
      u"features/common/PlaceholderPage.qml"},
     {u"verification", u"/verification", RouteKind::Pushed, RouteAccess::Member, u"Верификация",
-     u"features/common/PlaceholderPage.qml"},
+     u"features/profile/VerificationScreen.qml"},
     {u"discover", u"/discover", RouteKind::Tab, RouteAccess::Member, u"Знакомства",
      u"features/discover/DiscoverScreen.qml", u"filter_none", u"style"},
     {u"likes", u"/likes", RouteKind::Tab, RouteAccess::Member, u"Симпатии",
@@ -26,7 +26,7 @@ constexpr RouteEntry table[] = {
     {u"matchups", u"/matches", RouteKind::Tab, RouteAccess::Member, u"Чаты",
      u"features/chats/MatchupsScreen.qml", u"chat_bubble_outline", u"chat_bubble"},
     {u"profile", u"/profile", RouteKind::Tab, RouteAccess::Member, u"Профиль",
-     u"features/common/PlaceholderPage.qml", u"person_outline", u"person"},
+     u"features/profile/ProfileScreen.qml", u"person_outline", u"person"},
 };
 constexpr RouteEntry notFound{u"notFound", u"", RouteKind::Pushed, RouteAccess::Member,
                              u"Страница не найдена", u"features/common/NotFoundPage.qml"};

@@ -16,12 +16,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,7 +113,8 @@ private slots:
         QVERIFY(m_data.isValid());
         m_service.setProgram(QStringLiteral(VELMORA_SERVICE_EXE));
         m_service.setArguments({"--port", "0", "--data", m_data.path(), "--seed",
-                                "--hash-iterations", "1000", "--reply-delay", "500"});
+                                "--hash-iterations", "1000", "--reply-delay", "500",
+                                "--review-delay", "1500"});
         m_service.setProcessChannelMode(QProcess::MergedChannels);
         m_service.start();
         QVERIFY(m_service.waitForStarted());
@@ -524,12 +527,160 @@ private slots:
         router()->back();
     }
 
+    // Types `path` into the system's file dialog, as a user may do, and accepts it.
+    void chooseInFileDialog(const QString &path)
+    {
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = openFileDialog()) != nullptr, 5000);
+        auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(fileName);
+        fileName->setText(path);
+        QTest::keyClick(fileName, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+    }
+
+    static QString writePicture(const QTemporaryDir &dir, const QString &name, QColor colour)
+    {
+        const QString path = dir.filePath(name);
+        QImage image(1200, 1500, QImage::Format_RGB32);
+        image.fill(colour);
+        QPainter painter(&image);
+        painter.setBrush(colour.lighter(150));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(600, 620), 330, 400);
+        painter.end();
+        return image.save(path, "JPEG", 85) ? path : QString();
+    }
+
+    // The demo account's own profile: the tab, the own card, verification sent and approved.
+    void ownProfile()
+    {
+        router()->selectTab(3);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("completeness"), 10000);
+        QVERIFY(shown("completeness")->property("text").toString().contains("83%"));
+        spin(1500); // photos arrive
+        shootAll("profile");
+
+        click(shown("previewButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("closePreview"), 5000);
+        spin(1500);
+        shootAll("profile-preview");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!shown("closePreview"));
+
+        click(shown("rowVerification"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("statusTitle"), 10000);
+        QCOMPARE(shown("statusTitle")->property("text").toString(), "Анкета не подтверждена");
+        shootAll("verification-none");
+
+        QTemporaryDir pictures;
+        click(shown("submitFromGallery"));
+        chooseInFileDialog(writePicture(pictures, "selfie.jpg", QColor("#8EC5FC")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown("statusTitle")->property("text").toString(),
+                                  QStringLiteral("Селфи на проверке"), 10000);
+        shootAll("verification-pending");
+        // The review ends within moments here; F5 reads it again.
+        spin(2500);
+        QTest::keyClick(m_window, Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(shown("statusTitle")->property("text").toString(),
+                                  QStringLiteral("Анкета подтверждена"), 10000);
+        shootAll("verification-verified");
+        router()->back();
+        QTRY_VERIFY_WITH_TIMEOUT(shown("verifiedBadge"), 10000);
+    }
+
     void signOut()
     {
         // Signing out from above the shell goes back to sign-in.
         router()->open("/settings");
         awaitTask(m_scope->sessionProvider()->logout());
         QCOMPARE(router()->location(), QStringLiteral("/login"));
+    }
+
+    // A newcomer: registration, the onboarding page with photos from disk, the deck; then a
+    // selfie that the service (started to refuse them) turns down.
+    void newcomer()
+    {
+        QTemporaryDir data;
+        QProcess refusing;
+        refusing.setProgram(QStringLiteral(VELMORA_SERVICE_EXE));
+        refusing.setArguments({"--port", "0", "--data", data.path(), "--seed", "--hash-iterations",
+                               "1000", "--review-delay", "1500", "--reject-selfies"});
+        refusing.setProcessChannelMode(QProcess::MergedChannels);
+        refusing.start();
+        QVERIFY(refusing.waitForStarted());
+        const QRegularExpression listening("listening on (http://127\\.0\\.0\\.1:\\d+)");
+        QString output;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += QString::fromUtf8(refusing.readAll()), listening.match(output).hasMatch()),
+            60000);
+        const QString site = listening.match(output).captured(1);
+        auto stop = qScopeGuard([&] {
+            m_engine.reset();
+            refusing.terminate();
+            refusing.waitForFinished(10000);
+        });
+
+        launch(site + "/api/v1");
+        QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/login"), 10000);
+        router()->go("/register");
+        QTRY_VERIFY(find("nameField"));
+        find("nameField")->setProperty("text", "Марина");
+        find("registerEmailField")->setProperty("text", "marina@example.org");
+        find("registerPasswordField")->setProperty("text", "marina-secret");
+        find("confirmationField")->setProperty("text", "marina-secret");
+        click(find("birthdateField"));
+        QTRY_VERIFY(shown("pickerAccept"));
+        click(shown("pickerAccept"));
+        QTRY_VERIFY(!shown("pickerAccept"));
+        click(find("mainButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/onboarding"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("goalField"), 10000);
+        shootAll("onboarding-empty");
+
+        // Two photos through the system's file dialog, one at a time.
+        QTemporaryDir pictures;
+        click(shown("addPhoto"));
+        chooseInFileDialog(writePicture(pictures, "beach.jpg", QColor("#F9A870")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("removePhoto0"), 10000);
+        click(shown("addPhoto"));
+        chooseInFileDialog(writePicture(pictures, "park.jpg", QColor("#7FC8A9")));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("removePhoto1"), 10000);
+        find("onboardingBio")->setProperty("text", "Люблю море, книги и долгие прогулки.");
+        click(shown("cityField"));
+        QTRY_VERIFY(shown("cityFieldSearch"));
+        shown("cityFieldSearch")->setProperty("text", "Каз");
+        QTRY_COMPARE(shown("cityFieldList")->property("count").toInt(), 1);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(!shown("cityFieldSearch"));
+        for (const char *interest : {"interest_2", "interest_5", "interest_7"})
+            click(shown(interest));
+        spin(500);
+        shootAll("onboarding");
+
+        click(shown("finishOnboarding"));
+        QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/discover"), 15000);
+
+        // Her profile: two photos, so not yet complete.
+        router()->selectTab(3);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("completeness"), 10000);
+        QVERIFY(shown("completeness")->property("text").toString().contains("67%"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("photo1"), 10000);
+        spin(1500);
+        shootAll("profile-newcomer");
+
+        click(shown("rowVerification"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("submitFromGallery"), 10000);
+        click(shown("submitFromGallery"));
+        chooseInFileDialog(writePicture(pictures, "me.jpg", QColor("#C3A6FF")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown("statusTitle")->property("text").toString(),
+                                  QStringLiteral("Селфи на проверке"), 10000);
+        spin(2500);
+        QTest::keyClick(m_window, Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(shown("statusTitle")->property("text").toString(),
+                                  QStringLiteral("Заявка отклонена"), 10000);
+        QCOMPARE(shown("submitSelfie")->property("text").toString(), "Отправить ещё раз");
+        shootAll("verification-rejected");
     }
 };
 

@@ -8,6 +8,7 @@
 #include "providers/async_value.h"
 #include "providers/session_notifier.h"
 #include "router/router.h"
+#include "support/await.h"
 #include "support/http_peer.h"
 #include "widgets/image_cache.h"
 #include "widgets/secret_field_accessible.h"
@@ -113,6 +114,15 @@ public:
         m_scope.sessionProvider()->login(QStringLiteral("me@velmora.local"),
                                          QStringLiteral("password"));
     }
+    // Signs in as the account `user` (the JSON of the service's user record); returns once
+    // the session holds it.
+    Q_INVOKABLE void signInAs(const QString &user)
+    {
+        m_peer.answer("POST", "/api/v1/auth/login",
+                      HttpPeer::Answer(200, R"({"token":"t","user":)" + user.toUtf8() + "}"));
+        awaitTask(m_scope.sessionProvider()->login(QStringLiteral("me@velmora.local"),
+                                                   QStringLiteral("password")));
+    }
     // The raw query of the last request to `path` with `method` ("" when none came).
     Q_INVOKABLE QString lastQuery(const QString &method, const QString &path) const
     {
@@ -161,6 +171,8 @@ public:
     // What the file dialog "chooses" next: paths, or none as a cancel.
     Q_INVOKABLE void choosePhotos(const QStringList &paths) { m_chosen = paths; }
     Q_INVOKABLE int dialogsOpened() const { return m_dialogs; }
+    // How many files the last file dialog allowed.
+    Q_INVOKABLE int lastChooseLimit() const { return m_lastLimit; }
     // A picture on disk for the picker: a JPEG of that size, or bytes that are no image.
     Q_INVOKABLE QString writePicture(const QString &name, int width, int height)
     {
@@ -219,10 +231,12 @@ public:
                 {"inTree", parent && parent->indexOfChild(face) >= 0}};
     }
 
-    QCoro::Task<QStringList> chooseFiles(int)
+    QCoro::Task<QStringList> chooseFiles(int maxCount)
     {
         ++m_dialogs;
-        co_return m_chosen;
+        m_lastLimit = maxCount;
+        // A copy: QCoro's co_return moves from an lvalue it is given.
+        co_return QStringList(m_chosen);
     }
 
 private:
@@ -230,6 +244,7 @@ private:
     AppScope &m_scope;
     QStringList m_chosen;
     int m_dialogs = 0;
+    int m_lastLimit = 0;
     QTemporaryDir m_files;
 };
 

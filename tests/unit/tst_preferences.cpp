@@ -90,7 +90,8 @@ private slots:
         store.failing = true;
         QVERIFY(!awaitTask(tokens.read()));
         QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(tokens.write("x")));
-        // The refused token serves this run, from memory only.
+        // The refused token serves this run, from memory only, as often as it is read.
+        QCOMPARE(awaitTask(tokens.read()), QStringLiteral("x"));
         QCOMPARE(awaitTask(tokens.read()), QStringLiteral("x"));
         QCOMPARE(store.values.value("velmora_api_token"), QStringLiteral("abc|1"));
         QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(tokens.clear()));

@@ -3,6 +3,7 @@
 #include "core/api_exception.h"
 #include "core/json_body.h"
 #include "core/next_signal.h"
+#include "features/profile/profile_rules.h"
 #include "models/people_texts.h"
 #include "providers/async_value.h"
 #include "providers/deck_actions.h"
@@ -437,13 +438,8 @@ void DiscoverController::editPreferences(ModalRequest *sheet)
         const std::optional<QVariantMap> answer = co_await sheet->askFor<QVariantMap>();
         if (!self || !actions || !answer)
             co_return;
-        JsonBody changes;
-        for (const char *key :
-             {"seeking", "min_age_preference", "max_age_preference", "max_distance_preference"}) {
-            const QString name = QString::fromLatin1(key);
-            if (answer->contains(name))
-                changes.insert(name, QJsonValue::fromVariant(answer->value(name)));
-        }
+        // Named, not a temporary inside the co_await: GCC 12 destroys those twice.
+        JsonBody changes = ProfileRules::searchFields(*answer);
         try {
             co_await actions->updateSearch(std::move(changes));
         } catch (const ApiException &e) {

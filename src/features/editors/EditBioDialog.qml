@@ -17,8 +17,8 @@ ModalDialog {
     }
 
     title: "О себе"
-    onAboutToShow: field.text = initial
-    onOpened: field.forceActiveFocus(Qt.PopupFocusReason)
+    onAboutToShow: bio.text = initial
+    onOpened: bio.area.forceActiveFocus(Qt.PopupFocusReason)
 
     contentWidth: availableWidth
     contentHeight: column.implicitHeight
@@ -28,32 +28,15 @@ ModalDialog {
         width: root.availableWidth
         spacing: Theme.units.spacingXs
 
-        ScrollView {
+        LimitedTextArea {
+            id: bio
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(field.implicitHeight, metrics.lineSpacing * 5 + field.topPadding + field.bottomPadding)
-            TextArea {
-                id: field
-                objectName: "bioField"
-                wrapMode: TextEdit.Wrap
-                placeholderText: "Чем занимаетесь, что любите, кого ищете"
-                Accessible.name: root.title
-                onTextChanged: {
-                    if (length > root.maxLength) {
-                        const position = cursorPosition;
-                        text = text.substring(0, root.maxLength);
-                        cursorPosition = Math.min(position, root.maxLength);
-                    }
-                }
-            }
-        }
-        FontMetrics { id: metrics; font: field.font }
-        Label {
-            objectName: "bioCounter"
-            Layout.alignment: Qt.AlignRight
-            text: field.length + " / " + root.maxLength
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.units.fontCaption
-            color: Theme.palette.onSurfaceVariant
+            maxLength: root.maxLength
+            lines: 5
+            placeholderText: "Чем занимаетесь, что любите, кого ищете"
+            accessibleName: root.title
+            areaName: "bioField"
+            counterName: "bioCounter"
         }
     }
 
@@ -73,7 +56,7 @@ ModalDialog {
         TextButton {
             objectName: "bioSave"
             text: "Сохранить"
-            onClicked: root.answer(field.text.trim())
+            onClicked: root.answer(bio.text.trim())
         }
         }
     }

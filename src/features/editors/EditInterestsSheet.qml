@@ -83,36 +83,12 @@ ModalSheet {
                     spacing: 8
                     Repeater {
                         model: choice.items
-                        delegate: Button {
-                            id: chip
+                        delegate: InterestChip {
                             required property var modelData
-                            readonly property bool selected: choice.chosen.indexOf(modelData.id) >= 0
                             objectName: "interest_" + modelData.id
                             text: modelData.text
-                            checkable: false
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.role: Accessible.CheckBox
-                            Accessible.name: text
-                            Accessible.checked: selected
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            contentItem: Label {
-                                text: chip.text
-                                textFormat: Text.PlainText
-                                font.pixelSize: Theme.units.fontLabel
-                                color: chip.selected ? Theme.palette.onPrimary : Theme.palette.onSurface
-                            }
-                            background: Rectangle {
-                                implicitHeight: 34
-                                radius: 17
-                                color: chip.selected ? Theme.palette.primary
-                                     : chip.hovered ? Theme.palette.surfaceVariant : "transparent"
-                                border.width: chip.visualFocus ? 2 : 1
-                                border.color: chip.visualFocus ? Theme.palette.onSurface
-                                            : chip.selected ? Theme.palette.primary : Theme.palette.outlineVariant
-                            }
+                            selected: choice.chosen.indexOf(modelData.id) >= 0
                             onClicked: choice.toggle(modelData.id)
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
                         }
                     }
                 }

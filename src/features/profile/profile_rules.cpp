@@ -63,6 +63,18 @@ JsonBody heightField(int height)
     return JsonBody{{QStringLiteral("height"), height > 0 ? QJsonValue(height) : QJsonValue()}};
 }
 
+JsonBody searchFields(const QVariantMap &settings)
+{
+    JsonBody changes;
+    for (const char *key :
+         {"seeking", "min_age_preference", "max_age_preference", "max_distance_preference"}) {
+        const QString name = QString::fromLatin1(key);
+        if (settings.contains(name))
+            changes.insert(name, QJsonValue::fromVariant(settings.value(name)));
+    }
+    return changes;
+}
+
 QString searchSubtitle(const Profile &profile)
 {
     return profile.seekingLabel.value_or(profile.seeking) + QStringLiteral(" · ")

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -35,6 +36,9 @@ JsonBody onboardingFields(const QString &bio, const std::optional<QString> &city
 
 // The height sheet's answer as saved: 0 ("Не указывать") becomes null.
 JsonBody heightField(int height);
+
+// The search settings sheet's answer as saved: its four keys in a fixed order, only those given.
+JsonBody searchFields(const QVariantMap &settings);
 
 // "Кого показывать": "<seeking> · <min>–<max> лет · до <distance> км".
 QString searchSubtitle(const Profile &profile);

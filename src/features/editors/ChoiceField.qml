@@ -1,0 +1,205 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora.Core
+import Velmora.Widgets
+
+// A drop-down in the look of a text field: the label, the chosen entry's text, and under it
+// a list of entries to choose from: {value, text} objects, or plain texts that are their own
+// values. With `searchable`, typing in the list's
+// field narrows it (the owner filters `entries` by `query`). Opened with a click, Enter, Space
+// or Alt+Down; Escape closes it.
+AbstractButton {
+    id: field
+
+    property string label
+    property var entries: []
+    property string currentValue
+    property bool searchable: false
+    readonly property alias query: search.text
+    readonly property string currentText: {
+        for (const entry of field.entries) {
+            if (field.valueOf(entry) === field.currentValue)
+                return field.textOf(entry);
+        }
+        return field.currentValue;
+    }
+
+    function valueOf(entry) {
+        return typeof entry === "string" ? entry : entry.value;
+    }
+    function textOf(entry) {
+        return typeof entry === "string" ? entry : entry.text;
+    }
+    readonly property int listMaxHeight: 320
+
+    signal chosen(string value)
+
+    implicitHeight: Theme.units.fieldHeight
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: label
+    Accessible.description: currentText
+    onClicked: popup.open()
+    Keys.onReturnPressed: popup.open()
+    Keys.onEnterPressed: popup.open()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Down && (event.modifiers & Qt.AltModifier)) {
+            popup.open();
+            event.accepted = true;
+        }
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    background: Rectangle {
+        radius: Theme.units.radiusField
+        color: Theme.palette.fieldFill
+        border.width: field.activeFocus || popup.visible ? 2 : 1
+        border.color: field.activeFocus || popup.visible ? Theme.palette.primary : Theme.palette.outlineVariant
+    }
+    contentItem: RowLayout {
+        spacing: Theme.units.spacingS
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.units.spacingL
+            spacing: 0
+            Label {
+                Layout.fillWidth: true
+                text: field.label
+                textFormat: Text.PlainText
+                font.pixelSize: field.currentText.length > 0 ? Theme.units.fontCaption : Theme.units.fontBodyLarge
+                color: field.activeFocus ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: field.currentText.length > 0
+                text: field.currentText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.pixelSize: Theme.units.fontBodyLarge
+                color: Theme.palette.onSurface
+            }
+        }
+        Icon {
+            Layout.rightMargin: Theme.units.spacingM
+            name: popup.visible ? "arrow_drop_up" : "arrow_drop_down"
+            size: Theme.units.iconLarge
+            color: Theme.palette.onSurfaceVariant
+        }
+    }
+
+    Popup {
+        id: popup
+        objectName: field.objectName + "Popup"
+        y: field.height + Theme.units.spacingXs
+        width: field.width
+        height: Math.min(column.implicitHeight + topPadding + bottomPadding, field.listMaxHeight)
+        padding: Theme.units.spacingXs
+        focus: true
+        onAboutToShow: {
+            search.text = "";
+            let index = 0;
+            for (let i = 0; i < field.entries.length; ++i) {
+                if (field.valueOf(field.entries[i]) === field.currentValue)
+                    index = i;
+            }
+            list.currentIndex = index;
+        }
+        onOpened: {
+            if (field.searchable)
+                search.forceActiveFocus(Qt.PopupFocusReason);
+            else
+                list.forceActiveFocus(Qt.PopupFocusReason);
+            list.positionViewAtIndex(list.currentIndex, ListView.Contain);
+        }
+        onClosed: field.forceActiveFocus()
+        background: Rectangle {
+            radius: Theme.units.radiusField
+            color: Theme.palette.surface
+            border.width: 1
+            border.color: Theme.palette.outlineVariant
+        }
+        ColumnLayout {
+            id: column
+            anchors.fill: parent
+            spacing: Theme.units.spacingXs
+            TextField {
+                id: search
+                objectName: field.objectName + "Search"
+                Layout.fillWidth: true
+                visible: field.searchable
+                placeholderText: "Начните вводить название"
+                color: Theme.palette.onSurface
+                placeholderTextColor: Theme.palette.onSurfaceVariant
+                Accessible.name: field.label + ": поиск"
+                background: Rectangle {
+                    implicitHeight: 44
+                    radius: Theme.units.radiusSmall
+                    color: Theme.palette.fieldFill
+                    border.width: search.activeFocus ? 2 : 1
+                    border.color: search.activeFocus ? Theme.palette.primary : Theme.palette.outlineVariant
+                }
+                onTextChanged: list.currentIndex = 0
+                Keys.onDownPressed: list.forceActiveFocus()
+                Keys.onReturnPressed: list.pick()
+                Keys.onEnterPressed: list.pick()
+            }
+            ListView {
+                id: list
+                objectName: field.objectName + "List"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                implicitHeight: contentHeight
+                clip: true
+                model: field.entries
+                keyNavigationEnabled: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                function pick() {
+                    if (currentIndex >= 0 && currentIndex < field.entries.length) {
+                        field.chosen(field.valueOf(field.entries[currentIndex]));
+                        popup.close();
+                    }
+                }
+                Keys.onReturnPressed: pick()
+                Keys.onEnterPressed: pick()
+                delegate: ItemDelegate {
+                    id: entry
+                    required property var modelData
+                    required property int index
+                    width: ListView.view.width
+                    text: field.textOf(modelData)
+                    highlighted: ListView.isCurrentItem
+                    Accessible.name: text
+                    background: Rectangle {
+                        radius: Theme.units.radiusSmall
+                        color: entry.down || entry.highlighted ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
+                             : entry.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+                    }
+                    contentItem: RowLayout {
+                        Label {
+                            Layout.fillWidth: true
+                            text: entry.text
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font.pixelSize: Theme.units.fontBody
+                            color: Theme.palette.onSurface
+                        }
+                        Icon {
+                            visible: field.valueOf(entry.modelData) === field.currentValue
+                            name: "check"
+                            size: Theme.units.iconMedium
+                            color: Theme.palette.primary
+                        }
+                    }
+                    onClicked: {
+                        list.currentIndex = index;
+                        list.pick();
+                    }
+                }
+            }
+        }
+    }
+}

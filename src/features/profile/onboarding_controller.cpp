@@ -1,0 +1,118 @@
+#include "onboarding_controller.h"
+
+#include "core/api_exception.h"
+#include "features/profile/profile_rules.h"
+#include "providers/profile_actions.h"
+
+#include <QUrl>
+
+void OnboardingController::setActions(ProfileActions *actions)
+{
+    if (m_actions == actions)
+        return;
+    m_actions = actions;
+    emit actionsChanged();
+}
+
+QStringList OnboardingController::photos() const
+{
+    QStringList urls;
+    for (const PickedImage &photo : m_photos)
+        urls << QUrl::fromLocalFile(photo.path()).toString();
+    return urls;
+}
+
+bool OnboardingController::canAddPhoto() const
+{
+    return m_photos.size() < ProfileRules::maxPhotos;
+}
+
+void OnboardingController::pickPhotos()
+{
+    if (m_actions && canAddPhoto() && !m_picking && !m_finishing)
+        runPick();
+}
+
+QCoro::Task<> OnboardingController::runPick()
+{
+    QPointer<OnboardingController> self(this);
+    m_picking = true;
+    ImagePicker::Request request;
+    request.source = ImagePicker::Source::Gallery;
+    request.maxCount = ProfileRules::maxPhotos;
+    // Taken as they are: the service scales what it keeps.
+    request.maxWidth = 0;
+    request.quality = -1;
+    const PickResult picked = co_await m_actions->picker().pick(request);
+    if (!self)
+        co_return;
+    m_picking = false;
+    if (!picked.problem.isEmpty())
+        emit toast(picked.problem, true);
+    const int fit = ProfileRules::photosThatFit(int(m_photos.size()), int(picked.images.size()));
+    if (fit == 0)
+        co_return;
+    m_photos.append(picked.images.first(fit));
+    emit photosChanged();
+}
+
+void OnboardingController::removePhoto(int index)
+{
+    if (index < 0 || index >= m_photos.size() || m_finishing)
+        return;
+    m_photos.removeAt(index);
+    emit photosChanged();
+}
+
+void OnboardingController::finish(const QString &bio, const QString &city, const QString &goal,
+                                  const QVariantList &interests)
+{
+    if (!m_actions || m_finishing)
+        return;
+    if (m_photos.isEmpty()) {
+        emit toast(QStringLiteral("Добавьте хотя бы одно фото."), true);
+        return;
+    }
+    QList<qint64> ids;
+    for (const QVariant &id : interests)
+        ids << id.toLongLong();
+    runFinish(bio, city, goal, ids);
+}
+
+QCoro::Task<> OnboardingController::runFinish(QString bio, QString city, QString goal,
+                                              QList<qint64> interests)
+{
+    QPointer<OnboardingController> self(this);
+    QPointer<ProfileActions> actions = m_actions;
+    setFinishing(true);
+    // The handles keep the prepared files until the upload has ended either way.
+    const QList<PickedImage> photos = m_photos;
+    QStringList files;
+    for (const PickedImage &photo : photos)
+        files << photo.path();
+    const std::optional<QString> chosenCity
+        = city.isEmpty() ? std::nullopt : std::optional<QString>(city);
+    JsonBody fields = ProfileRules::onboardingFields(bio, chosenCity, goal, interests);
+    try {
+        co_await actions->finishOnboarding(files, std::move(fields));
+    } catch (const ApiException &e) {
+        if (self)
+            emit self->toast(e.message(), true);
+    }
+    if (self)
+        setFinishing(false);
+}
+
+void OnboardingController::setFinishing(bool finishing)
+{
+    if (m_finishing == finishing)
+        return;
+    m_finishing = finishing;
+    emit finishingChanged();
+}
+
+void OnboardingController::logout()
+{
+    if (m_actions)
+        m_actions->logout();
+}

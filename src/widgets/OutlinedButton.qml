@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import Velmora.Core
+
+// A full-width outlined button with an icon before its label, in the primary colour (or
+// another `tint`), 50 high.
+Button {
+    id: button
+
+    property string iconName
+    property color tint: Theme.palette.primary
+
+    implicitHeight: 50
+    flat: true
+    font.capitalization: Font.MixedCase
+    font.weight: Theme.units.weightSemiBold
+    Accessible.name: text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    contentItem: Item {}
+    background: Rectangle {
+        radius: Theme.units.radiusButton
+        color: button.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
+             : button.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+        border.width: button.visualFocus ? 2 : 1
+        border.color: button.visualFocus ? button.tint : Theme.palette.outline
+    }
+    Row {
+        anchors.centerIn: parent
+        spacing: Theme.units.spacingS
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.iconName.length > 0
+            name: button.iconName
+            size: Theme.units.iconMedium
+            color: button.enabled ? button.tint : Theme.palette.onSurfaceVariant
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.text
+            textFormat: Text.PlainText
+            font: button.font
+            color: button.enabled ? button.tint : Theme.palette.onSurfaceVariant
+        }
+    }
+}
