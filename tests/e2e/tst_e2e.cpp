@@ -552,6 +552,13 @@ private slots:
         return image.save(path, "JPEG", 85) ? path : QString();
     }
 
+    // The verification screen's status card reads `title` (it is hidden while loading).
+    bool statusIs(const char *title)
+    {
+        QQuickItem *item = shown("statusTitle");
+        return item && item->property("text").toString() == QString::fromUtf8(title);
+    }
+
     // The demo account's own profile: the tab, the own card, verification sent and approved.
     void ownProfile()
     {
@@ -576,14 +583,12 @@ private slots:
         QTemporaryDir pictures;
         click(shown("submitFromGallery"));
         chooseInFileDialog(writePicture(pictures, "selfie.jpg", QColor("#8EC5FC")));
-        QTRY_COMPARE_WITH_TIMEOUT(shown("statusTitle")->property("text").toString(),
-                                  QStringLiteral("Селфи на проверке"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(statusIs("Селфи на проверке"), 10000);
         shootAll("verification-pending");
         // The review ends within moments here; F5 reads it again.
         spin(2500);
         QTest::keyClick(m_window, Qt::Key_F5);
-        QTRY_COMPARE_WITH_TIMEOUT(shown("statusTitle")->property("text").toString(),
-                                  QStringLiteral("Анкета подтверждена"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(statusIs("Анкета подтверждена"), 10000);
         shootAll("verification-verified");
         router()->back();
         QTRY_VERIFY_WITH_TIMEOUT(shown("verifiedBadge"), 10000);
@@ -673,12 +678,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown("submitFromGallery"), 10000);
         click(shown("submitFromGallery"));
         chooseInFileDialog(writePicture(pictures, "me.jpg", QColor("#C3A6FF")));
-        QTRY_COMPARE_WITH_TIMEOUT(shown("statusTitle")->property("text").toString(),
-                                  QStringLiteral("Селфи на проверке"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(statusIs("Селфи на проверке"), 10000);
         spin(2500);
         QTest::keyClick(m_window, Qt::Key_F5);
-        QTRY_COMPARE_WITH_TIMEOUT(shown("statusTitle")->property("text").toString(),
-                                  QStringLiteral("Заявка отклонена"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(statusIs("Заявка отклонена"), 10000);
         QCOMPARE(shown("submitSelfie")->property("text").toString(), "Отправить ещё раз");
         shootAll("verification-rejected");
     }
