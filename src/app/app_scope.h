@@ -32,6 +32,7 @@ class VerificationNotifier;
 class PeopleActions;
 class DeckActions;
 class ChatActions;
+class AccountActions;
 class ImagePicker;
 struct PeopleList;
 struct Gift;
@@ -58,6 +59,7 @@ Q_MOC_INCLUDE("providers/matchups_notifier.h")
 Q_MOC_INCLUDE("providers/people_actions.h")
 Q_MOC_INCLUDE("providers/deck_actions.h")
 Q_MOC_INCLUDE("providers/chat_actions.h")
+Q_MOC_INCLUDE("providers/account_actions.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
@@ -80,6 +82,7 @@ class AppScope : public QObject
     Q_PROPERTY(PeopleActions *people READ peopleActions CONSTANT)
     Q_PROPERTY(DeckActions *deck READ deckActions CONSTANT)
     Q_PROPERTY(ChatActions *chats READ chatActions CONSTANT)
+    Q_PROPERTY(AccountActions *account READ accountActions CONSTANT)
 
 public:
     struct Overrides
@@ -132,6 +135,7 @@ public:
     PeopleActions *peopleActions();
     DeckActions *deckActions();
     ChatActions *chatActions();
+    AccountActions *accountActions();
     ImagePicker &imagePicker();
     // One member per conversation, kept for the run: reopening a chat shows its list at once.
     ChatNotifier *chatProvider(qint64 matchupId);
@@ -180,6 +184,7 @@ private:
     std::unique_ptr<DeckActions> m_deckActions;
     std::unique_ptr<ImagePicker> m_imagePicker;
     std::unique_ptr<ChatActions> m_chatActions;
+    std::unique_ptr<AccountActions> m_accountActions;
 };
 
 // The run's scope for the window: the one global QML reads, in one place (the window), which
