@@ -147,6 +147,31 @@ Item {
             compare(rows[1].Accessible.name, "Светлая");
         }
 
+        // Tab walks every row, switch and button in reading order, each named for a screen
+        // reader; the emblem's row is no stop.
+        function test_keyboardReachesEveryRow() {
+            openPage("/settings");
+            named("themeSystem").forceActiveFocus(Qt.TabFocusReason);
+            const stops = [];
+            for (let i = 0; i < 17; ++i) {
+                const item = root.Window.activeFocusItem;
+                stops.push(item.objectName + ":" + item.Accessible.name);
+                keyClick(Qt.Key_Tab);
+            }
+            compare(stops, ["themeSystem:Как в системе", "themeLight:Светлая", "themeDark:Тёмная",
+                            "notifyMatchesSwitch:Новые совпадения",
+                            "notifyMessagesSwitch:Новые сообщения", "hiddenSwitch:Скрыть анкету",
+                            "blocksRow:Заблокированные", "emailRow:Почта", "passwordRow:Пароль",
+                            "verificationRow:Верификация", "termsRow:Пользовательское соглашение",
+                            "privacyRow:Политика конфиденциальности", "rulesRow:Правила сервиса",
+                            "supportRow:Поддержка", "siteRow:Сайт", "logoutButton:Выйти",
+                            "deleteAccountButton:Удалить аккаунт"]);
+            // The last stop was scrolled into view.
+            const scroller = named("settingsScroller");
+            const last = named("deleteAccountButton");
+            verify(last.mapToItem(scroller, 0, 0).y + last.height <= scroller.height);
+        }
+
         function test_rowsShowTheAccount() {
             openPage("/settings");
             const verification = findChild(named("verificationRow"), "rowSubtitle");

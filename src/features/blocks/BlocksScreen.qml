@@ -33,6 +33,23 @@ Page {
         title: controller.question
         message: "Вы снова сможете увидеть друг друга. Прошлые свайпы остаются, так что в колоде анкета сама собой не всплывёт."
         confirmLabel: "Разблокировать"
+        // The question carries the person's name, which may be long: it wraps here (the width
+        // is the dialog's own, so the height follows from it) instead of being cut off.
+        header: Label {
+            text: unblockConfirm.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            leftPadding: Theme.units.spacingXl
+            rightPadding: Theme.units.spacingXl
+            topPadding: Theme.units.spacingXl
+            font.pixelSize: 20
+            font.weight: Theme.units.weightBold
+            color: Theme.palette.onSurface
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
     }
 
     // The keyboard's pull-to-refresh.

@@ -13,7 +13,7 @@ Item {
     property bool busy: false
     property bool destructive: false
     readonly property color fill: destructive ? Theme.palette.error : Theme.palette.primary
-    readonly property color onFill: destructive ? Theme.palette.onError : Theme.palette.onPrimary
+    readonly property color labelColor: destructive ? Theme.palette.onError : Theme.palette.onPrimary
 
     signal cancelled()
     signal confirmed()
@@ -52,23 +52,15 @@ Item {
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             HoverHandler { cursorShape: root.busy ? Qt.ArrowCursor : Qt.PointingHandCursor }
-            // The label keeps its room while the spinner stands in for it.
+            // The label keeps its room while the spinner (in the background) stands in for it.
             contentItem: Text {
                 text: confirmButton.text
                 textFormat: Text.PlainText
                 font: confirmButton.font
-                color: root.busy ? "transparent" : root.onFill
+                color: root.labelColor
+                opacity: root.busy ? 0 : 1
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                Spinner {
-                    objectName: "dialogSpinner"
-                    anchors.centerIn: parent
-                    width: 18
-                    height: 18
-                    visible: root.busy
-                    color: "white"
-                    strokeWidth: 2
-                }
             }
             background: Rectangle {
                 implicitHeight: 40
@@ -83,6 +75,17 @@ Item {
                     radius: parent.radius
                     color: "white"
                     opacity: confirmButton.down ? 0.16 : (confirmButton.hovered ? 0.08 : 0)
+                }
+                Spinner {
+                    objectName: "dialogSpinner"
+                    anchors.centerIn: parent
+                    width: 18
+                    height: 18
+                    visible: root.busy
+                    // White on the brand colour; on the error colour, that colour's own text
+                    // colour (the dark theme's error is light).
+                    color: root.labelColor
+                    strokeWidth: 2
                 }
             }
         }
