@@ -27,6 +27,7 @@
 #include "data/repositories/discover_repository.h"
 #include "data/repositories/likes_repository.h"
 #include "data/repositories/verification_repository.h"
+#include "providers/account_actions.h"
 #include "providers/chat_actions.h"
 #include "providers/chat_notifier.h"
 #include "providers/deck_actions.h"
@@ -373,5 +374,14 @@ PeopleActions *AppScope::peopleActions()
         return std::make_unique<PeopleActions>(
             discoverRepository(), moderationRepository(), *likesProvider(), *deckProvider(),
             [this](qint64 matchupId) { return chatProvider(matchupId); });
+    });
+}
+
+AccountActions *AppScope::accountActions()
+{
+    return &lazy(m_accountActions, [this] {
+        return std::make_unique<AccountActions>(AccountActions::Parts{
+            profileRepository(), settingsRepository(), moderationRepository(), *sessionProvider(),
+            [this] { return blocksProvider(); }, [this] { return deckProvider(); }});
     });
 }

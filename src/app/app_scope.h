@@ -33,6 +33,7 @@ class PeopleActions;
 class DeckActions;
 class ChatActions;
 class ProfileActions;
+class AccountActions;
 class ImagePicker;
 struct PeopleList;
 struct Gift;
@@ -60,6 +61,7 @@ Q_MOC_INCLUDE("providers/people_actions.h")
 Q_MOC_INCLUDE("providers/deck_actions.h")
 Q_MOC_INCLUDE("providers/chat_actions.h")
 Q_MOC_INCLUDE("providers/profile_actions.h")
+Q_MOC_INCLUDE("providers/account_actions.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
@@ -83,6 +85,7 @@ class AppScope : public QObject
     Q_PROPERTY(DeckActions *deck READ deckActions CONSTANT)
     Q_PROPERTY(ChatActions *chats READ chatActions CONSTANT)
     Q_PROPERTY(ProfileActions *profile READ profileActions CONSTANT)
+    Q_PROPERTY(AccountActions *account READ accountActions CONSTANT)
 
 public:
     struct Overrides
@@ -136,6 +139,7 @@ public:
     DeckActions *deckActions();
     ChatActions *chatActions();
     ProfileActions *profileActions();
+    AccountActions *accountActions();
     ImagePicker &imagePicker();
     // One member per conversation, kept for the run: reopening a chat shows its list at once.
     ChatNotifier *chatProvider(qint64 matchupId);
@@ -189,6 +193,7 @@ private:
     std::unique_ptr<ImagePicker> m_imagePicker;
     std::unique_ptr<ChatActions> m_chatActions;
     std::unique_ptr<ProfileActions> m_profileActions;
+    std::unique_ptr<AccountActions> m_accountActions;
 };
 
 // The run's scope for the window: the one global QML reads, in one place (the window), which

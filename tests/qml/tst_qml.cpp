@@ -4,6 +4,7 @@
 #include "app/app_scope.h"
 #include "core/preferences.h"
 #include "core/secure_store.h"
+#include "core/token_storage.h"
 #include "models/options.h"
 #include "providers/async_value.h"
 #include "providers/session_notifier.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -80,6 +83,26 @@ public:
     {
         m_peer.answer(method.toLatin1(), QStringLiteral("/api/v1") + path,
                       HttpPeer::Answer(status, body.toUtf8()));
+    }
+    // The same, answered only after `delayMs` (to see what the screen shows meanwhile).
+    Q_INVOKABLE void serveSlow(const QString &method, const QString &path, int status,
+                               const QString &body, int delayMs)
+    {
+        m_peer.answer(method.toLatin1(), QStringLiteral("/api/v1") + path,
+                      HttpPeer::Answer(status, body.toUtf8(), "application/json", delayMs));
+    }
+    // The signed-in user's account as the service would send it (a JSON object), applied to
+    // the session at once.
+    Q_INVOKABLE void applyAccount(const QString &json)
+    {
+        m_scope.sessionProvider()->apply(
+            Me::fromJson(QJsonDocument::fromJson(json.toUtf8()).object()));
+    }
+    // Whether the secure store holds an API token.
+    Q_INVOKABLE bool hasStoredToken() const
+    {
+        auto &store = static_cast<MemoryStore &>(m_scope.secureStore());
+        return store.values.contains(QString::fromLatin1(TokenStorage::key));
     }
     // How many requests reached `path` (below the API base) with `method` so far.
     Q_INVOKABLE int requestCount(const QString &method, const QString &path) const
