@@ -51,6 +51,11 @@ public:
         int maxWidth = 1600;
         int quality = 88;
     };
+    // Photos the service is sent: at most 1600 pixels wide, JPEG quality 88.
+    static Request forUpload(Source source, int maxCount)
+    {
+        return Request{source, maxCount, 1600, 88};
+    }
     // Chooses files: their paths, or none when the user cancelled. Tests put their own here.
     using ChooseFiles = std::function<QCoro::Task<QStringList>(int maxCount)>;
 

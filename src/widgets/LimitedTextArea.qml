@@ -30,6 +30,7 @@ ColumnLayout {
             objectName: root.areaName
             wrapMode: TextEdit.Wrap
             Accessible.name: root.accessibleName
+            font.pixelSize: Theme.units.fontBodyLarge
             color: Theme.palette.onSurface
             placeholderTextColor: Theme.palette.onSurfaceVariant
             padding: Theme.units.spacingM

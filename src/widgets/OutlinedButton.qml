@@ -2,17 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import Velmora.Core
 
-// A full-width outlined button with an icon before its label, in the primary colour (or
+// A full-width outlined (or plain) button with an icon before its label, in the primary colour (or
 // another `tint`), 50 high.
 Button {
     id: button
 
     property string iconName
     property color tint: Theme.palette.primary
+    // Without the outline it is a text button (the frame shows only with keyboard focus).
+    property bool outlined: true
 
     implicitHeight: 50
     flat: true
     font.capitalization: Font.MixedCase
+    font.pixelSize: Theme.units.fontBodyLarge
     font.weight: Theme.units.weightSemiBold
     Accessible.name: text
     Keys.onReturnPressed: clicked()
@@ -24,7 +27,7 @@ Button {
         radius: Theme.units.radiusButton
         color: button.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
              : button.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-        border.width: button.visualFocus ? 2 : 1
+        border.width: button.visualFocus ? 2 : button.outlined ? 1 : 0
         border.color: button.visualFocus ? button.tint : Theme.palette.outline
     }
     Row {

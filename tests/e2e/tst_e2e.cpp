@@ -1,9 +1,13 @@
 #include "app/app_scope.h"
 #include "core/push.h"
 #include "core/secure_store.h"
+#include "data/repositories/moderation_repository.h"
+#include "models/chat.h"
+#include "providers/async_value.h"
 #include "providers/deck_actions.h"
 #include "providers/deck_filters_notifier.h"
 #include "providers/matchups_notifier.h"
+#include "providers/profile_actions.h"
 #include "providers/session_notifier.h"
 #include "providers/theme_notifier.h"
 #include "router/router.h"
@@ -28,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
@@ -100,11 +105,31 @@ class TestEndToEnd : public QObject
         return nullptr;
     }
 
+    // Whether every page stack has finished its transition (a stack takes no input meanwhile).
+    bool settled()
+    {
+        for (QQuickItem *item : m_window->contentItem()->findChildren<QQuickItem *>()) {
+            if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+                return false;
+        }
+        return true;
+    }
+
     void click(QQuickItem *item)
     {
         QVERIFY(item);
+        QTRY_VERIFY2_WITH_TIMEOUT(settled(), "a page transition never ended", 5000);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // Runs a button's action as its click would. After the system's file dialog has been
+    // used, synthesised mouse clicks on the window are lost every other time (the test's mouse
+    // state and the dialog disagree); the screen tests click these buttons for real.
+    void activate(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QVERIFY(QMetaObject::invokeMethod(item, "clicked"));
     }
 
 private slots:
@@ -537,6 +562,24 @@ private slots:
         fileName->setText(path);
         QTest::keyClick(fileName, Qt::Key_Return);
         QTRY_VERIFY(!dialog->isVisible());
+        // Back to the window, as after any dialog: its keys work again.
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+
+    // Presses F5 until the verification screen's status card reads `title`: the review ends
+    // on the service's own time.
+    bool refreshUntil(const char *title)
+    {
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(m_window, Qt::Key_F5);
+            if (QTest::qWaitFor([&] { return statusIs(title); }, 1000))
+                return true;
+        }
+        QQuickItem *status = shown("statusTitle");
+        qWarning() << "Still" << (status ? status->property("text").toString() : QString())
+                   << "active:" << m_window->isActive();
+        return false;
     }
 
     static QString writePicture(const QTemporaryDir &dir, const QString &name, QColor colour)
@@ -567,6 +610,10 @@ private slots:
         QVERIFY(shown("completeness")->property("text").toString().contains("83%"));
         spin(1500); // photos arrive
         shootAll("profile");
+        auto *list = shown("profileList");
+        list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+        shootAll("profile-bottom");
+        list->setProperty("contentY", 0);
 
         click(shown("previewButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("closePreview"), 5000);
@@ -586,12 +633,79 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(statusIs("Селфи на проверке"), 10000);
         shootAll("verification-pending");
         // The review ends within moments here; F5 reads it again.
-        spin(2500);
-        QTest::keyClick(m_window, Qt::Key_F5);
-        QTRY_VERIFY_WITH_TIMEOUT(statusIs("Анкета подтверждена"), 10000);
+        QVERIFY(refreshUntil("Анкета подтверждена"));
         shootAll("verification-verified");
         router()->back();
         QTRY_VERIFY_WITH_TIMEOUT(shown("verifiedBadge"), 10000);
+    }
+
+    // Settings, its three dialogs (with the service's refusal inside) and the blocked list.
+    void settingsAndBlocks()
+    {
+        router()->selectTab(3);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("settingsButton"), 10000);
+        activate(shown("settingsButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("settingsScroller"), 10000);
+        shootAll("settings");
+        auto *scroller = shown("settingsScroller");
+        scroller->setProperty("contentY",
+                              scroller->property("contentHeight").toReal() - scroller->height());
+        shootAll("settings-bottom");
+        scroller->setProperty("contentY", 0);
+
+        // A wrong password: the service's message inside the dialog.
+        activate(shown("emailRow"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("newEmailField"), 5000);
+        shown("newEmailField")->setProperty("text", " alexey@example.org ");
+        shown("currentPasswordField")->setProperty("text", "not-my-password");
+        activate(shown("dialogConfirm"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("dialogError"), 10000);
+        shootAll("dialog-email");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!shown("newEmailField"));
+
+        // Empty fields: the checks under them.
+        scroller->setProperty("contentY", 0);
+        activate(shown("passwordRow"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("dialogConfirm"), 5000);
+        activate(shown("dialogConfirm"));
+        spin(300);
+        shootAll("dialog-password");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!shown("dialogConfirm"));
+
+        scroller->setProperty("contentY",
+                              scroller->property("contentHeight").toReal() - scroller->height());
+        spin(200);
+        activate(shown("deleteAccountButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("deletePasswordField"), 5000);
+        shootAll("dialog-delete");
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!shown("deletePasswordField"));
+
+        // Someone blocked, then taken back.
+        qint64 partner = 0;
+        for (const Matchup &m : m_scope->matchupsProvider()->list()->items()) {
+            if (m.partner && !m.lastMessage) {
+                partner = m.partner->id;
+                break;
+            }
+        }
+        QVERIFY(partner > 0);
+        awaitTask(m_scope->moderationRepository().block(partner));
+        m_scope->blocksProvider()->invalidate();
+        router()->open("/blocks");
+        QTRY_VERIFY_WITH_TIMEOUT(shown("unblockButton"), 10000);
+        spin(1000);
+        shootAll("blocks");
+        activate(shown("unblockButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("confirmAccept"), 5000);
+        shootAll("blocks-confirm");
+        activate(shown("confirmAccept"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("blocksEmpty"), 10000);
+        shootAll("blocks-empty");
+        router()->back();
+        router()->back();
     }
 
     void signOut()
@@ -648,22 +762,22 @@ private slots:
         click(shown("addPhoto"));
         chooseInFileDialog(writePicture(pictures, "beach.jpg", QColor("#F9A870")));
         QTRY_VERIFY_WITH_TIMEOUT(shown("removePhoto0"), 10000);
-        click(shown("addPhoto"));
+        activate(shown("addPhoto"));
         chooseInFileDialog(writePicture(pictures, "park.jpg", QColor("#7FC8A9")));
         QTRY_VERIFY_WITH_TIMEOUT(shown("removePhoto1"), 10000);
         find("onboardingBio")->setProperty("text", "Люблю море, книги и долгие прогулки.");
-        click(shown("cityField"));
+        activate(shown("cityField"));
         QTRY_VERIFY(shown("cityFieldSearch"));
         shown("cityFieldSearch")->setProperty("text", "Каз");
         QTRY_COMPARE(shown("cityFieldList")->property("count").toInt(), 1);
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY(!shown("cityFieldSearch"));
         for (const char *interest : {"interest_2", "interest_5", "interest_7"})
-            click(shown(interest));
+            activate(shown(interest));
         spin(500);
         shootAll("onboarding");
 
-        click(shown("finishOnboarding"));
+        activate(shown("finishOnboarding"));
         QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/discover"), 15000);
 
         // Her profile: two photos, so not yet complete.
@@ -674,14 +788,20 @@ private slots:
         spin(1500);
         shootAll("profile-newcomer");
 
-        click(shown("rowVerification"));
+        activate(shown("rowVerification"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("submitFromGallery"), 10000);
-        click(shown("submitFromGallery"));
+        spin(500); // the page has come in
+        activate(shown("submitFromGallery"));
         chooseInFileDialog(writePicture(pictures, "me.jpg", QColor("#C3A6FF")));
         QTRY_VERIFY_WITH_TIMEOUT(statusIs("Селфи на проверке"), 10000);
-        spin(2500);
-        QTest::keyClick(m_window, Qt::Key_F5);
-        QTRY_VERIFY_WITH_TIMEOUT(statusIs("Заявка отклонена"), 10000);
+        // (F5 is shown to work above; here the state is read again directly.)
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (!m_scope->profileActions()->verificationState()->isLoading())
+                    m_scope->profileActions()->verificationState()->invalidate();
+                return QTest::qWaitFor([&] { return statusIs("Заявка отклонена"); }, 1000);
+            },
+            20000));
         QCOMPARE(shown("submitSelfie")->property("text").toString(), "Отправить ещё раз");
         shootAll("verification-rejected");
     }

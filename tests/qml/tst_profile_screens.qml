@@ -450,6 +450,20 @@ Item {
             tryVerify(() => !preview.visible, 3000);
         }
 
+        function test_titleBarOpensSettingsAndRowVerification_data() {
+            return [
+                { tag: "settings", item: "settingsButton", path: "/settings" },
+                { tag: "verification", item: "rowVerification", path: "/verification" },
+            ];
+        }
+        function test_titleBarOpensSettingsAndRowVerification(data) {
+            openProfile(1);
+            testSupport.go("/profile");
+            clickOn(named(data.item));
+            tryCompare(testSupport.scope.router, "location", data.path, 3000);
+            testSupport.go("/profile");
+        }
+
         // ---- verification ----
 
         function verificationState(body) {

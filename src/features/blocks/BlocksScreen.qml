@@ -59,36 +59,10 @@ Page {
         onActivated: controller.refresh()
     }
 
-    header: ToolBar {
-        background: Rectangle { color: Theme.palette.background }
-        topPadding: Theme.units.spacingS
-        RowLayout {
-            anchors.fill: parent
-            spacing: 0
-            ToolButton {
-                objectName: "backButton"
-                visible: screen.context.closable
-                text: "Назад"
-                display: AbstractButton.IconOnly
-                ToolTip.text: text
-                ToolTip.visible: hovered
-                Accessible.name: text
-                contentItem: Icon { name: "arrow_back"; size: Theme.units.iconLarge; color: Theme.palette.onSurface }
-                onClicked: screen.context.router.back()
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.leftMargin: screen.context.closable ? Theme.units.spacingXs : Theme.units.spacingL
-                text: screen.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: Theme.units.fontTitleLarge
-                font.weight: Theme.units.weightBold
-                color: Theme.palette.onSurface
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-        }
+    header: TitleBar {
+        title: screen.title
+        showBack: screen.context.closable
+        onBack: screen.context.router.back()
     }
 
     BusyIndicator {

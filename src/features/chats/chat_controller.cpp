@@ -272,12 +272,10 @@ QCoro::Task<> ChatController::runSendPhoto()
     const std::optional<QString> source = co_await m_sourceSheet->askFor<QString>();
     if (!self || !actions || !source)
         co_return;
-    ImagePicker::Request request;
-    request.source = *source == QLatin1String("camera") ? ImagePicker::Source::Camera
-                                                        : ImagePicker::Source::Gallery;
-    request.maxCount = 1;
-    request.maxWidth = 1600;
-    request.quality = 88;
+    const auto request
+        = ImagePicker::forUpload(*source == QLatin1String("camera") ? ImagePicker::Source::Camera
+                                                                    : ImagePicker::Source::Gallery,
+                                 1);
     const PickResult picked = co_await actions->picker().pick(request);
     if (!self)
         co_return;

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Velmora
 import Velmora.Core
@@ -105,18 +104,38 @@ Page {
                 Layout.preferredHeight: preview.cardWidth / 0.75
                 card: controller.card
             }
+            // A tonal button: filled with a quiet tint of the brand.
             Button {
                 id: closePreview
                 objectName: "closePreview"
                 Layout.alignment: Qt.AlignHCenter
                 text: "Закрыть"
                 focus: true
+                leftPadding: Theme.units.spacingXxl
+                rightPadding: Theme.units.spacingXxl
                 Accessible.name: text
-                Material.background: Theme.palette.secondaryContainer
-                Material.foreground: Theme.palette.onSecondaryContainer
                 onClicked: preview.close()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                contentItem: Label {
+                    text: closePreview.text
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: Theme.units.fontBodyLarge
+                    font.weight: Theme.units.weightSemiBold
+                    color: Theme.palette.onPrimaryContainer
+                }
+                background: Rectangle {
+                    implicitWidth: 160
+                    implicitHeight: 48
+                    radius: height / 2
+                    color: closePreview.down ? Qt.darker(Theme.palette.primaryContainer, 1.1)
+                                             : Theme.palette.primaryContainer
+                    border.width: closePreview.visualFocus ? 2 : 0
+                    border.color: Theme.palette.onPrimaryContainer
+                }
             }
         }
         onOpened: closePreview.forceActiveFocus()
@@ -410,37 +429,39 @@ Page {
             }
             Card {
                 Layout.fillWidth: true
-                ListRow {
+                CardRow {
                     objectName: "rowBio"
-                    text: "О себе"
+                    title: "О себе"
                     iconName: "notes"
                     subtitle: controller.bioText
+                    subtitleLines: 2
                     onClicked: bioDialog.edit(controller.bio)
                 }
-                ListRow {
+                CardRow {
                     objectName: "rowInterests"
-                    text: "Интересы"
+                    title: "Интересы"
                     iconName: "interests"
                     subtitle: controller.interestsText
+                    subtitleLines: 2
                     onClicked: interestsSheet.edit(controller.interestIds)
                 }
-                ListRow {
+                CardRow {
                     objectName: "rowCity"
-                    text: "Город"
+                    title: "Город"
                     iconName: "location_on"
                     subtitle: controller.cityText
                     onClicked: citySheet.edit(controller.city)
                 }
-                ListRow {
+                CardRow {
                     objectName: "rowGoal"
-                    text: "Цель знакомства"
+                    title: "Цель знакомства"
                     iconName: "favorite_border"
                     subtitle: controller.goalText
                     onClicked: goalSheet.edit(controller.goal)
                 }
-                ListRow {
+                CardRow {
                     objectName: "rowHeight"
-                    text: "Рост"
+                    title: "Рост"
                     iconName: "height"
                     subtitle: controller.heightText
                     onClicked: heightSheet.edit(controller.height)
@@ -454,9 +475,9 @@ Page {
             }
             Card {
                 Layout.fillWidth: true
-                ListRow {
+                CardRow {
                     objectName: "rowSearch"
-                    text: "Кого показывать"
+                    title: "Кого показывать"
                     iconName: "tune"
                     subtitle: controller.searchText
                     onClicked: searchSheet.ask()
@@ -470,9 +491,9 @@ Page {
             }
             Card {
                 Layout.fillWidth: true
-                ListRow {
+                CardRow {
                     objectName: "rowVerification"
-                    text: "Верификация"
+                    title: "Верификация"
                     iconName: controller.verified ? "verified" : "verified_user"
                     iconColor: controller.verified ? Theme.palette.primary : Theme.palette.onSurfaceVariant
                     subtitle: controller.verified ? "Анкета подтверждена" : "Подтвердите анкету — так больше доверия"

@@ -43,7 +43,7 @@ Page {
 
     header: TitleBar {
         title: screen.title
-        showBack: true
+        showBack: screen.context.closable
         onBack: screen.context.router.back()
     }
 

@@ -246,11 +246,9 @@ QCoro::Task<> ProfileController::runAddPhoto()
 {
     QPointer<ProfileController> self(this);
     QPointer<ProfileActions> actions = m_actions;
-    ImagePicker::Request request;
-    request.source = ImagePicker::Source::Gallery;
-    request.maxCount = ProfileRules::maxPhotos - int(m_actions->me()->photos.size());
-    request.maxWidth = 1600;
-    request.quality = 88;
+    const auto request
+        = ImagePicker::forUpload(ImagePicker::Source::Gallery,
+                                 ProfileRules::maxPhotos - int(m_actions->me()->photos.size()));
     const PickResult picked = co_await actions->picker().pick(request);
     if (!self || !actions)
         co_return;

@@ -87,11 +87,8 @@ QCoro::Task<> VerificationController::runSubmit(bool camera)
 {
     QPointer<VerificationController> self(this);
     QPointer<ProfileActions> actions = m_actions;
-    ImagePicker::Request request;
-    request.source = camera ? ImagePicker::Source::Camera : ImagePicker::Source::Gallery;
-    request.maxCount = 1;
-    request.maxWidth = 1600;
-    request.quality = 88;
+    const auto request = ImagePicker::forUpload(
+        camera ? ImagePicker::Source::Camera : ImagePicker::Source::Gallery, 1);
     const PickResult picked = co_await actions->picker().pick(request);
     if (!self || !actions)
         co_return;

@@ -77,36 +77,10 @@ Page {
         actions: screen.context.scope.account
     }
 
-    header: ToolBar {
-        background: Rectangle { color: Theme.palette.background }
-        topPadding: Theme.units.spacingS
-        RowLayout {
-            anchors.fill: parent
-            spacing: 0
-            ToolButton {
-                objectName: "backButton"
-                visible: screen.context.closable
-                text: "Назад"
-                display: AbstractButton.IconOnly
-                ToolTip.text: text
-                ToolTip.visible: hovered
-                Accessible.name: text
-                contentItem: Icon { name: "arrow_back"; size: Theme.units.iconLarge; color: Theme.palette.onSurface }
-                onClicked: screen.context.router.back()
-            }
-            Label {
-                Layout.fillWidth: true
-                Layout.leftMargin: screen.context.closable ? Theme.units.spacingXs : Theme.units.spacingL
-                text: screen.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: Theme.units.fontTitleLarge
-                font.weight: Theme.units.weightBold
-                color: Theme.palette.onSurface
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-        }
+    header: TitleBar {
+        title: screen.title
+        showBack: screen.context.closable
+        onBack: screen.context.router.back()
     }
 
     Flickable {
@@ -126,27 +100,27 @@ Page {
             width: Math.min(scroller.width - 2 * Theme.units.spacingL, screen.columnMaxWidth)
             spacing: 0
 
-            GroupHeading { text: "Оформление" }
-            Card {
-                SettingsRow {
+            SectionTitle { Layout.fillWidth: true; text: "Оформление" }
+            GroupCard {
+                CardRow {
                     objectName: "themeSystem"
-                    kind: SettingsRow.Kind.Choice
+                    kind: CardRow.Kind.Choice
                     iconName: "brightness_auto"
                     title: "Как в системе"
                     checked: screen.theme.mode === ThemeNotifier.System
                     onClicked: screen.theme.selectMode(ThemeNotifier.System)
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "themeLight"
-                    kind: SettingsRow.Kind.Choice
+                    kind: CardRow.Kind.Choice
                     iconName: "light_mode"
                     title: "Светлая"
                     checked: screen.theme.mode === ThemeNotifier.Light
                     onClicked: screen.theme.selectMode(ThemeNotifier.Light)
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "themeDark"
-                    kind: SettingsRow.Kind.Choice
+                    kind: CardRow.Kind.Choice
                     iconName: "dark_mode"
                     title: "Тёмная"
                     checked: screen.theme.mode === ThemeNotifier.Dark
@@ -154,12 +128,12 @@ Page {
                 }
             }
 
-            GroupHeading { text: "Уведомления" }
-            Card {
-                SettingsRow {
+            SectionTitle { Layout.fillWidth: true; text: "Уведомления" }
+            GroupCard {
+                CardRow {
                     id: matchesSwitch
                     objectName: "notifyMatchesSwitch"
-                    kind: SettingsRow.Kind.Switch
+                    kind: CardRow.Kind.Switch
                     iconName: "favorite_border"
                     title: "Новые совпадения"
                     subtitle: "Письмо, когда с вами совпали"
@@ -172,9 +146,9 @@ Page {
                         checked = Qt.binding(() => controller.notifyMatches);
                     }
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "notifyMessagesSwitch"
-                    kind: SettingsRow.Kind.Switch
+                    kind: CardRow.Kind.Switch
                     iconName: "chat_bubble_outline"
                     title: "Новые сообщения"
                     subtitle: "Только когда вы не в сети"
@@ -188,11 +162,11 @@ Page {
                 }
             }
 
-            GroupHeading { text: "Приватность" }
-            Card {
-                SettingsRow {
+            SectionTitle { Layout.fillWidth: true; text: "Приватность" }
+            GroupCard {
+                CardRow {
                     objectName: "hiddenSwitch"
-                    kind: SettingsRow.Kind.Switch
+                    kind: CardRow.Kind.Switch
                     iconName: "pause_circle_outline"
                     title: "Скрыть анкету"
                     subtitle: "Вас перестанут показывать в колоде. Матчи и переписки останутся — вернуться можно в один тап"
@@ -204,7 +178,7 @@ Page {
                         checked = Qt.binding(() => controller.hidden);
                     }
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "blocksRow"
                     iconName: "block"
                     title: "Заблокированные"
@@ -213,23 +187,23 @@ Page {
                 }
             }
 
-            GroupHeading { text: "Аккаунт" }
-            Card {
-                SettingsRow {
+            SectionTitle { Layout.fillWidth: true; text: "Аккаунт" }
+            GroupCard {
+                CardRow {
                     objectName: "emailRow"
                     iconName: "mail_outline"
                     title: "Почта"
                     subtitle: controller.email
                     onClicked: controller.changeEmail()
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "passwordRow"
                     iconName: "lock_outline"
                     title: "Пароль"
                     subtitle: "Смена отзовёт вход на других устройствах"
                     onClicked: controller.changePassword()
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "verificationRow"
                     iconName: "verified"
                     title: "Верификация"
@@ -238,48 +212,48 @@ Page {
                 }
             }
 
-            GroupHeading { text: "О приложении" }
-            Card {
+            SectionTitle { Layout.fillWidth: true; text: "О приложении" }
+            GroupCard {
                 last: true
-                SettingsRow {
+                CardRow {
                     objectName: "productRow"
-                    kind: SettingsRow.Kind.Static
+                    kind: CardRow.Kind.Static
                     emblem: true
                     title: "Вельмора"
                     subtitle: "Версия 1.0.0"
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "termsRow"
-                    kind: SettingsRow.Kind.External
+                    kind: CardRow.Kind.External
                     iconName: "description"
                     title: "Пользовательское соглашение"
                     onClicked: Links.openSite("/terms")
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "privacyRow"
-                    kind: SettingsRow.Kind.External
+                    kind: CardRow.Kind.External
                     iconName: "privacy_tip"
                     title: "Политика конфиденциальности"
                     onClicked: Links.openSite("/privacy")
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "rulesRow"
-                    kind: SettingsRow.Kind.External
+                    kind: CardRow.Kind.External
                     iconName: "gavel"
                     title: "Правила сервиса"
                     onClicked: Links.openSite("/rules")
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "supportRow"
-                    kind: SettingsRow.Kind.External
+                    kind: CardRow.Kind.External
                     iconName: "support_agent"
                     title: "Поддержка"
                     subtitle: controller.supportEmail
                     onClicked: Links.openSupportEmail()
                 }
-                SettingsRow {
+                CardRow {
                     objectName: "siteRow"
-                    kind: SettingsRow.Kind.External
+                    kind: CardRow.Kind.External
                     iconName: "language"
                     title: "Сайт"
                     subtitle: controller.siteHost
@@ -287,118 +261,33 @@ Page {
                 }
             }
 
-            Button {
-                id: logoutButton
+            OutlinedButton {
                 objectName: "logoutButton"
                 Layout.fillWidth: true
                 Layout.preferredHeight: screen.bottomButtonHeight
                 text: "Выйти"
-                flat: true
-                Accessible.name: text
+                iconName: "logout"
                 onClicked: controller.logout()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                contentItem: ButtonLabel {
-                    iconName: "logout"
-                    text: logoutButton.text
-                    color: Theme.palette.primary
-                }
-                background: Rectangle {
-                    radius: Theme.units.radiusButton
-                    color: logoutButton.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-                         : logoutButton.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-                    border.width: logoutButton.visualFocus ? 2 : 1
-                    border.color: logoutButton.visualFocus ? Theme.palette.primary : Theme.palette.outline
-                }
             }
-            Button {
-                id: deleteButton
+            OutlinedButton {
                 objectName: "deleteAccountButton"
                 Layout.fillWidth: true
                 Layout.topMargin: Theme.units.spacingM
                 Layout.preferredHeight: screen.bottomButtonHeight
                 text: "Удалить аккаунт"
-                flat: true
-                Accessible.name: text
+                iconName: "delete_outline"
+                tint: Theme.palette.error
+                outlined: false
                 onClicked: controller.deleteAccount()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                contentItem: ButtonLabel {
-                    iconName: "delete_outline"
-                    text: deleteButton.text
-                    color: Theme.palette.error
-                }
-                background: Rectangle {
-                    radius: Theme.units.radiusButton
-                    color: deleteButton.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-                         : deleteButton.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-                    border.width: deleteButton.visualFocus ? 2 : 0
-                    border.color: Theme.palette.error
-                }
             }
         }
-    }
-
-    // A group's name above its card.
-    component GroupHeading: Label {
-        Layout.fillWidth: true
-        leftPadding: Theme.units.spacingXs
-        rightPadding: Theme.units.spacingXs
-        topPadding: Theme.units.spacingS
-        bottomPadding: Theme.units.spacingS
-        textFormat: Text.PlainText
-        font.pixelSize: Theme.units.fontLabel
-        font.weight: Theme.units.weightBold
-        color: Theme.palette.onSurfaceVariant
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
     }
 
     // The rows of one group on a surface card, with the gap that follows it.
-    component Card: Rectangle {
-        default property alias rows: rowsColumn.data
+    component GroupCard: Card {
         property bool last: false
         Layout.fillWidth: true
         Layout.bottomMargin: last ? screen.lastCardGap : screen.cardGap
-        implicitHeight: rowsColumn.implicitHeight
-        radius: Theme.units.radiusCard
-        color: Theme.palette.surface
-        ColumnLayout {
-            id: rowsColumn
-            width: parent.width
-            spacing: 0
-        }
     }
 
-    // An icon and a label, centred, in one colour.
-    component ButtonLabel: Item {
-        id: buttonLabel
-        property string iconName
-        property string text
-        property color color
-        implicitWidth: labelRow.implicitWidth
-        implicitHeight: labelRow.implicitHeight
-        RowLayout {
-            id: labelRow
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, buttonLabel.width)
-            spacing: Theme.units.spacingS
-            Icon {
-                name: buttonLabel.iconName
-                size: 20
-                color: buttonLabel.color
-            }
-            Label {
-                Layout.fillWidth: true
-                text: buttonLabel.text
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: Theme.units.fontBodyLarge
-                font.weight: Theme.units.weightSemiBold
-                color: buttonLabel.color
-            }
-        }
-    }
 }

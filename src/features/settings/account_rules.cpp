@@ -1,6 +1,6 @@
 #include "account_rules.h"
 
-#include <QTextBoundaryFinder>
+#include "widgets/text_limit.h"
 
 namespace AccountRules {
 
@@ -30,11 +30,7 @@ QString newPasswordError(const QString &password)
 
 int visibleLength(const QString &text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
+    return TextLimit::count(text);
 }
 
 QString blockedSubtitle(std::optional<qint64> age)

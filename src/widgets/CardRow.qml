@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Velmora.Core
 import Velmora.Widgets
 
-// One row of a settings card: an icon (or the emblem), a title with an optional line under it,
+// One row of a card: an icon (or the emblem), a title with an optional line under it,
 // and at the end what the row does: a chevron (opens a page or a dialog), an outward arrow
 // (opens the browser or the mail program), a switch, or the mark of the chosen option.
 // Rows that do something take focus from Tab and answer Enter and Space.
@@ -13,15 +13,18 @@ AbstractButton {
 
     enum Kind { Static, Chevron, External, Switch, Choice }
 
-    property int kind: SettingsRow.Kind.Chevron
+    property int kind: CardRow.Kind.Chevron
     property string iconName
     property string title
     property string subtitle
+    // At most this many lines of the subtitle, the rest cut off (0: all of it).
+    property int subtitleLines: 0
+    property color iconColor: Theme.palette.onSurfaceVariant
     // The emblem instead of an icon (the product row).
     property bool emblem: false
     // A change of the switch is on its way to the service.
     property bool busy: false
-    readonly property bool interactive: kind !== SettingsRow.Kind.Static
+    readonly property bool interactive: kind !== CardRow.Kind.Static
     readonly property color accent: Theme.palette.primary
 
     // Enter does what a click does; Space is handled by the button itself.
@@ -41,18 +44,18 @@ AbstractButton {
     rightPadding: Theme.units.spacingL
     topPadding: Theme.units.spacingS
     bottomPadding: Theme.units.spacingS
-    checkable: kind === SettingsRow.Kind.Switch
+    checkable: kind === CardRow.Kind.Switch
     focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
     hoverEnabled: interactive
     opacity: enabled ? 1 : 0.5
 
-    Accessible.role: kind === SettingsRow.Kind.Switch ? Accessible.CheckBox
-                   : kind === SettingsRow.Kind.Choice ? Accessible.RadioButton
-                   : kind === SettingsRow.Kind.Static ? Accessible.StaticText
-                   : kind === SettingsRow.Kind.External ? Accessible.Link : Accessible.Button
+    Accessible.role: kind === CardRow.Kind.Switch ? Accessible.CheckBox
+                   : kind === CardRow.Kind.Choice ? Accessible.RadioButton
+                   : kind === CardRow.Kind.Static ? Accessible.StaticText
+                   : kind === CardRow.Kind.External ? Accessible.Link : Accessible.Button
     Accessible.name: title
     Accessible.description: subtitle
-    Accessible.checkable: kind === SettingsRow.Kind.Switch || kind === SettingsRow.Kind.Choice
+    Accessible.checkable: kind === CardRow.Kind.Switch || kind === CardRow.Kind.Choice
     Accessible.checked: checked
     Accessible.onPressAction: activate()
     Accessible.onToggleAction: activate()
@@ -89,8 +92,7 @@ AbstractButton {
                 anchors.centerIn: parent
                 name: row.iconName
                 size: Theme.units.iconLarge
-                color: row.kind === SettingsRow.Kind.Choice && row.checked ? row.accent
-                                                                          : Theme.palette.onSurfaceVariant
+                color: row.kind === CardRow.Kind.Choice && row.checked ? row.accent : row.iconColor
             }
             VelmoraLogo {
                 visible: row.emblem
@@ -110,7 +112,7 @@ AbstractButton {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: Theme.units.fontBodyLarge
-                font.weight: row.kind === SettingsRow.Kind.Choice && row.checked ? Theme.units.weightSemiBold
+                font.weight: row.kind === CardRow.Kind.Choice && row.checked ? Theme.units.weightSemiBold
                                                                                 : Theme.units.weightMedium
                 color: Theme.palette.onSurface
                 Accessible.ignored: true
@@ -122,6 +124,8 @@ AbstractButton {
                 text: row.subtitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
+                maximumLineCount: row.subtitleLines > 0 ? row.subtitleLines : 10000
+                elide: Text.ElideRight
                 font.pixelSize: Theme.units.fontLabel
                 color: Theme.palette.onSurfaceVariant
                 Accessible.ignored: true
@@ -138,14 +142,14 @@ AbstractButton {
         }
         Icon {
             Layout.alignment: Qt.AlignVCenter
-            visible: row.kind === SettingsRow.Kind.Chevron
+            visible: row.kind === CardRow.Kind.Chevron
             name: "chevron_right"
             size: Theme.units.iconLarge
             color: Theme.palette.onSurfaceVariant
         }
         Icon {
             Layout.alignment: Qt.AlignVCenter
-            visible: row.kind === SettingsRow.Kind.External
+            visible: row.kind === CardRow.Kind.External
             name: "open_in_new"
             size: 18
             color: Theme.palette.onSurfaceVariant
@@ -153,7 +157,7 @@ AbstractButton {
         Icon {
             objectName: "choiceMark"
             Layout.alignment: Qt.AlignVCenter
-            visible: row.kind === SettingsRow.Kind.Choice
+            visible: row.kind === CardRow.Kind.Choice
             name: row.checked ? "radio_button_checked" : "radio_button_unchecked"
             size: Theme.units.iconLarge
             color: row.checked ? row.accent : Theme.palette.outline
@@ -162,7 +166,7 @@ AbstractButton {
         Rectangle {
             objectName: "switchTrack"
             Layout.alignment: Qt.AlignVCenter
-            visible: row.kind === SettingsRow.Kind.Switch
+            visible: row.kind === CardRow.Kind.Switch
             implicitWidth: 44
             implicitHeight: 26
             radius: height / 2
