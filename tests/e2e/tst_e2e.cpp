@@ -3,11 +3,9 @@
 #include "core/secure_store.h"
 #include "data/repositories/moderation_repository.h"
 #include "models/chat.h"
-#include "providers/async_value.h"
 #include "providers/deck_actions.h"
 #include "providers/deck_filters_notifier.h"
 #include "providers/matchups_notifier.h"
-#include "providers/profile_actions.h"
 #include "providers/session_notifier.h"
 #include "providers/theme_notifier.h"
 #include "router/router.h"
@@ -779,6 +777,10 @@ private slots:
 
         activate(shown("finishOnboarding"));
         QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/discover"), 15000);
+        // Her first visit of the deck explains swiping, once.
+        QTRY_VERIFY_WITH_TIMEOUT(shown("hintOk"), 10000);
+        activate(shown("hintOk"));
+        QTRY_VERIFY(!shown("hintOk"));
 
         // Her profile: two photos, so not yet complete.
         router()->selectTab(3);
@@ -794,14 +796,7 @@ private slots:
         activate(shown("submitFromGallery"));
         chooseInFileDialog(writePicture(pictures, "me.jpg", QColor("#C3A6FF")));
         QTRY_VERIFY_WITH_TIMEOUT(statusIs("Селфи на проверке"), 10000);
-        // (F5 is shown to work above; here the state is read again directly.)
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (!m_scope->profileActions()->verificationState()->isLoading())
-                    m_scope->profileActions()->verificationState()->invalidate();
-                return QTest::qWaitFor([&] { return statusIs("Заявка отклонена"); }, 1000);
-            },
-            20000));
+        QVERIFY(refreshUntil("Заявка отклонена"));
         QCOMPARE(shown("submitSelfie")->property("text").toString(), "Отправить ещё раз");
         shootAll("verification-rejected");
     }
