@@ -30,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <functional>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
@@ -113,6 +112,29 @@ class TestEndToEnd : public QObject
         return true;
     }
 
+    // Starts the local service with demo data on a free port, its reviews quick; its address,
+    // or nothing when it did not come up.
+    static QString startService(QProcess &service, const QString &dataDir, QStringList extra)
+    {
+        service.setProgram(QStringLiteral(VELMORA_SERVICE_EXE));
+        service.setArguments(QStringList{"--port", "0", "--data", dataDir, "--seed",
+                                         "--hash-iterations", "1000", "--review-delay", "1500"}
+                             + extra);
+        service.setProcessChannelMode(QProcess::MergedChannels);
+        service.start();
+        if (!service.waitForStarted())
+            return {};
+        const QRegularExpression listening("listening on (http://127\\.0\\.0\\.1:\\d+)");
+        QString output;
+        const bool listens = QTest::qWaitFor(
+            [&] {
+                output += QString::fromUtf8(service.readAll());
+                return listening.match(output).hasMatch();
+            },
+            60000);
+        return listens ? listening.match(output).captured(1) : QString();
+    }
+
     void click(QQuickItem *item)
     {
         QVERIFY(item);
@@ -134,19 +156,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_data.isValid());
-        m_service.setProgram(QStringLiteral(VELMORA_SERVICE_EXE));
-        m_service.setArguments({"--port", "0", "--data", m_data.path(), "--seed",
-                                "--hash-iterations", "1000", "--reply-delay", "500",
-                                "--review-delay", "1500"});
-        m_service.setProcessChannelMode(QProcess::MergedChannels);
-        m_service.start();
-        QVERIFY(m_service.waitForStarted());
-        const QRegularExpression listening("listening on (http://127\\.0\\.0\\.1:\\d+)");
-        QString output;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (output += QString::fromUtf8(m_service.readAll()), listening.match(output).hasMatch()),
-            60000);
-        m_site = listening.match(output).captured(1);
+        m_site = startService(m_service, m_data.path(), {"--reply-delay", "500"});
+        QVERIFY(!m_site.isEmpty());
 
         m_push = std::make_unique<Push>(std::make_unique<UnavailablePushBackend>());
     }
@@ -720,18 +731,8 @@ private slots:
     {
         QTemporaryDir data;
         QProcess refusing;
-        refusing.setProgram(QStringLiteral(VELMORA_SERVICE_EXE));
-        refusing.setArguments({"--port", "0", "--data", data.path(), "--seed", "--hash-iterations",
-                               "1000", "--review-delay", "1500", "--reject-selfies"});
-        refusing.setProcessChannelMode(QProcess::MergedChannels);
-        refusing.start();
-        QVERIFY(refusing.waitForStarted());
-        const QRegularExpression listening("listening on (http://127\\.0\\.0\\.1:\\d+)");
-        QString output;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (output += QString::fromUtf8(refusing.readAll()), listening.match(output).hasMatch()),
-            60000);
-        const QString site = listening.match(output).captured(1);
+        const QString site = startService(refusing, data.path(), {"--reject-selfies"});
+        QVERIFY(!site.isEmpty());
         auto stop = qScopeGuard([&] {
             m_engine.reset();
             refusing.terminate();

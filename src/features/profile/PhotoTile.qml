@@ -15,7 +15,7 @@ FocusScope {
     required property double photoId
     required property string url
     required property bool primary
-    // Where a drag is now, in the strip's coordinates; the strip places the tile back.
+    // Set by the strip while this tile is being dragged (the strip then places it).
     property bool dragging: false
     readonly property alias menu: menu
 
