@@ -4,10 +4,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh" dev velmora velmora-service
+# The optimised build a user runs, in its own folder and without -Werror: a newer compiler's new
+# warning must not keep anyone from starting the program (the developers' dev build keeps it).
+"$root/scripts/build.sh" release velmora velmora-service
 
-service="$root/build/dev/service/velmora-service"
-client="$root/build/dev/desktop_host/velmora"
+service="$root/build/release/service/velmora-service"
+client="$root/build/release/desktop_host/velmora"
 data="${VELMORA_SERVICE_DATA:-${XDG_DATA_HOME:-$HOME/.local/share}/velmora-service}"
 mkdir -p "$data"
 log="$data/service.log"

@@ -53,6 +53,9 @@ public:
     // Runs `step` and waits for it at most `limit`; errors and hung steps are given up on.
     static QCoro::Task<> attempt(const Step &step, std::chrono::milliseconds limit);
 
+    // How long the window must rest before its bounds are written (a drag moves it many times).
+    void setSaveDelay(std::chrono::milliseconds delay) { m_saveTimer.setInterval(delay); }
+
     QWindow *window() const { return m_window; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
     QMenu *trayMenu() const { return m_menu.get(); }

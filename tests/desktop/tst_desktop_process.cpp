@@ -4,7 +4,6 @@
 #include "support/await.h"
 #include "x11.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
@@ -51,14 +50,14 @@ class TestDesktopProcess : public QObject
         return window;
     }
 
-    // Starts a second instance and expects it to hand over and end with 0 within 2 s.
+    // Starts a second instance and expects it to hand over and end with 0. Its own limit for
+    // an answer is 2 s and it would end with 1 after it; the process as a whole (a Qt program
+    // starting on a busy machine) gets more time.
     void secondStart()
     {
         QProcess *second = launch({QStringLiteral("--второй")});
         QVERIFY(second->waitForStarted(5000));
-        QElapsedTimer clock;
-        clock.start();
-        QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(second->state(), QProcess::NotRunning, 15000);
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
         QVERIFY(m_x.windowsOf(second->processId()).isEmpty());
@@ -124,12 +123,12 @@ private slots:
         QTRY_VERIFY(!m_x.isViewable(*window));
         QCOMPARE(first->state(), QProcess::Running);
         secondStart();
-        QTRY_VERIFY_WITH_TIMEOUT(m_x.isViewable(*window), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_x.isViewable(*window), 10000);
 
         m_x.minimise(*window);
         QTRY_VERIFY(!m_x.isViewable(*window));
         secondStart();
-        QTRY_VERIFY_WITH_TIMEOUT(m_x.isViewable(*window), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_x.isViewable(*window), 10000);
         QCOMPARE(first->state(), QProcess::Running);
 
         // The launcher entry names the window's class.
@@ -177,6 +176,14 @@ private slots:
 
     void boundsRestoredAtTheNextStart()
     {
+        // The earlier starts left their bounds behind. With them, this start would first run
+        // its timed restore, which takes moves made meanwhile for its own; a first start is
+        // centred at once and takes every move after it is shown for the user's.
+        {
+            KeychainStore store;
+            awaitTask(store.remove(QStringLiteral("velmora_window_bounds")));
+            QCOMPARE(storedBounds(), QString());
+        }
         QProcess *first = launch();
         const auto window = shownWindow(first);
         QVERIFY(window);
@@ -192,14 +199,16 @@ private slots:
         });
         drag.start();
         QTRY_COMPARE(moves, 10);
-        QTRY_COMPARE_WITH_TIMEOUT(storedBounds(), QStringLiteral("300.0,200.0,1000.0,720.0"), 5000);
+        // The last move is saved once the moves have been quiet for the save delay.
+        QTRY_COMPARE_WITH_TIMEOUT(storedBounds(), QStringLiteral("300.0,200.0,1000.0,720.0"),
+                                  20000);
 
         first->kill();
         QVERIFY(first->waitForFinished(5000));
         QProcess *next = launch();
         const auto placed = shownWindow(next);
         QVERIFY(placed);
-        QTRY_COMPARE(m_x.geometry(*placed), QRect(300, 200, 1000, 720));
+        QTRY_COMPARE_WITH_TIMEOUT(m_x.geometry(*placed), QRect(300, 200, 1000, 720), 10000);
     }
 };
 

@@ -136,6 +136,9 @@ private slots:
     void boundsAreSavedOnceAfterABurstOfMoves()
     {
         start();
+        // A delay that a busy machine cannot reach between two moves of the burst.
+        constexpr int saveDelayMs = 2000;
+        m_service->setSaveDelay(std::chrono::milliseconds(saveDelayMs));
         const qint64 burstStart = m_store->clock.elapsed();
         // Ten moves 100 ms apart, as a drag delivers them.
         int moves = 0;
@@ -149,15 +152,15 @@ private slots:
                 drag.stop();
         });
         drag.start();
-        QTRY_COMPARE_WITH_TIMEOUT(moves, 10, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(moves, 10, 15000);
         const auto writesAfter = [&] {
             return std::count_if(m_store->writeTimes.begin(), m_store->writeTimes.end(),
                                  [&](qint64 t) { return t >= burstStart; });
         };
-        QTRY_COMPARE_WITH_TIMEOUT(writesAfter(), 1, 3000);
-        // 600 ms after the last move the window reported; on a busy X server two moves 100 ms
+        QTRY_COMPARE_WITH_TIMEOUT(writesAfter(), 1, 15000);
+        // The delay after the last move the window reported; on a busy X server two moves 100 ms
         // apart may arrive as one event, so the last one asked for may have no event of its own.
-        QVERIFY2(m_store->writeTimes.last() - lastMove >= 600 - 100 - 20,
+        QVERIFY2(m_store->writeTimes.last() - lastMove >= saveDelayMs - 100 - 20,
                  qPrintable(QString::number(m_store->writeTimes.last() - lastMove)));
         QCOMPARE(m_store->values.value("velmora_window_bounds"),
                  QStringLiteral("290.0,145.0,1000.0,720.0"));

@@ -1,4 +1,5 @@
 #include "features/settings/account_rules.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountRules)
+VELMORA_TEST_GUILESS_MAIN(TestAccountRules)
 #include "tst_account_rules.moc"

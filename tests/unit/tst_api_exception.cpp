@@ -1,4 +1,5 @@
 #include "core/api_exception.h"
+#include "support/test_registry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiException)
+VELMORA_TEST_GUILESS_MAIN(TestApiException)
 #include "tst_api_exception.moc"

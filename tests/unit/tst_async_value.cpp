@@ -3,6 +3,7 @@
 #include "providers/async_value.h"
 
 #include "support/await.h"
+#include "support/test_registry.h"
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAsyncValue)
+VELMORA_TEST_GUILESS_MAIN(TestAsyncValue)
 #include "tst_async_value.moc"

@@ -3,6 +3,7 @@
 #include "models/chat_texts.h"
 
 #include "support/await.h"
+#include "support/test_registry.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -278,5 +279,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChatRules)
+VELMORA_TEST_GUILESS_MAIN(TestChatRules)
 #include "tst_chat_rules.moc"

@@ -10,6 +10,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 
 #include <QAbstractItemModelTester>
 
@@ -380,5 +381,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChatState)
+VELMORA_TEST_GUILESS_MAIN(TestChatState)
 #include "tst_chat_state.moc"

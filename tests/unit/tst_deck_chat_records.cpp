@@ -2,6 +2,7 @@
 #include "models/deck.h"
 #include "models/json_read.h"
 #include "models/verification.h"
+#include "support/test_registry.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -242,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeckChatRecords)
+VELMORA_TEST_GUILESS_MAIN(TestDeckChatRecords)
 #include "tst_deck_chat_records.moc"

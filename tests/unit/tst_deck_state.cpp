@@ -10,6 +10,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeckState)
+VELMORA_TEST_GUILESS_MAIN(TestDeckState)
 #include "tst_deck_state.moc"

@@ -1,6 +1,7 @@
 // The edit sheets' rules: the city filter and the ten-interest limit with its order.
 #include "features/editors/edit_choices.h"
 #include "providers/async_value.h"
+#include "support/test_registry.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEditChoices)
+VELMORA_TEST_GUILESS_MAIN(TestEditChoices)
 #include "tst_edit_choices.moc"

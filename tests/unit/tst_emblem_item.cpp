@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "widgets/emblem_item.h"
 
 #include <QImage>
@@ -135,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEmblemItem)
+VELMORA_TEST_MAIN(TestEmblemItem)
 #include "tst_emblem_item.moc"

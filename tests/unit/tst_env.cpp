@@ -1,4 +1,5 @@
 #include "core/env.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -49,5 +50,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEnv)
+VELMORA_TEST_GUILESS_MAIN(TestEnv)
 #include "tst_env.moc"

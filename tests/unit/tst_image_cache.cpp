@@ -1,4 +1,5 @@
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 #include "widgets/image_cache.h"
 
 #include <QBuffer>
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImageCache)
+VELMORA_TEST_MAIN(TestImageCache)
 #include "tst_image_cache.moc"

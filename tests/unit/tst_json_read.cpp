@@ -2,6 +2,7 @@
 #include "models/me.h"
 #include "models/options.h"
 #include "models/user_card.h"
+#include "support/test_registry.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -251,5 +252,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonRead)
+VELMORA_TEST_GUILESS_MAIN(TestJsonRead)
 #include "tst_json_read.moc"

@@ -1,4 +1,5 @@
 #include "core/env.h"
+#include "support/test_registry.h"
 #include "widgets/links.h"
 #include "widgets/toasts.h"
 
@@ -159,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLinks)
+VELMORA_TEST_MAIN(TestLinks)
 #include "tst_links.moc"

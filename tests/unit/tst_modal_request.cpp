@@ -3,6 +3,7 @@
 #include "widgets/modal_request.h"
 
 #include "support/await.h"
+#include "support/test_registry.h"
 
 #include <QJSEngine>
 #include <QTest>
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModalRequest)
+VELMORA_TEST_GUILESS_MAIN(TestModalRequest)
 #include "tst_modal_request.moc"

@@ -1,6 +1,7 @@
 // The texts built from another person's card: how long ago, a tile's info line, the details
 // chips, and when the match dialog may send.
 #include "models/people_texts.h"
+#include "support/test_registry.h"
 
 #include <QtTest>
 
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPeopleTexts)
+VELMORA_TEST_GUILESS_MAIN(TestPeopleTexts)
 #include "tst_people_texts.moc"

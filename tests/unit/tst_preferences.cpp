@@ -2,6 +2,7 @@
 #include "core/token_storage.h"
 
 #include "support/await.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPreferences)
+VELMORA_TEST_GUILESS_MAIN(TestPreferences)
 #include "tst_preferences.moc"

@@ -1,4 +1,5 @@
 #include "features/profile/profile_rules.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProfileRules)
+VELMORA_TEST_GUILESS_MAIN(TestProfileRules)
 #include "tst_profile_rules.moc"

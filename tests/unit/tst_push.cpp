@@ -2,6 +2,7 @@
 
 #include "support/await.h"
 #include "support/fake_push_backend.h"
+#include "support/test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -93,5 +94,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPush)
+VELMORA_TEST_GUILESS_MAIN(TestPush)
 #include "tst_push.moc"

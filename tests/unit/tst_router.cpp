@@ -6,6 +6,7 @@
 #include "router/router.h"
 
 #include "support/await.h"
+#include "support/test_registry.h"
 
 #include <QSet>
 #include <QSignalSpy>
@@ -241,5 +242,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouter)
+VELMORA_TEST_GUILESS_MAIN(TestRouter)
 #include "tst_router.moc"

@@ -2,6 +2,7 @@
 #include "features/discover/search_settings.h"
 #include "models/me.h"
 #include "providers/deck_actions.h"
+#include "support/test_registry.h"
 
 #include <QtTest>
 
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSearchSettings)
+VELMORA_TEST_GUILESS_MAIN(TestSearchSettings)
 #include "tst_search_settings.moc"

@@ -1,6 +1,7 @@
 #include "core/single_instance.h"
 
 #include "support/await.h"
+#include "support/test_registry.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+VELMORA_TEST_GUILESS_MAIN(TestSingleInstance)
 #include "tst_single_instance.moc"

@@ -1,6 +1,7 @@
 // The numbers of a swipe: what a release decides, how far the card turns, how the stamps, the
 // glow and the next card follow the drag, and the photo paging.
 #include "features/discover/swipe_math.h"
+#include "support/test_registry.h"
 
 #include <QtTest>
 
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSwipeMath)
+VELMORA_TEST_APPLESS_MAIN(TestSwipeMath)
 #include "tst_swipe_math.moc"

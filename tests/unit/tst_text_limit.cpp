@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "widgets/text_limit.h"
 
 #include <QTest>
@@ -45,5 +46,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextLimit)
+VELMORA_TEST_GUILESS_MAIN(TestTextLimit)
 #include "tst_text_limit.moc"

@@ -3,6 +3,7 @@
 #include "providers/theme_notifier.h"
 
 #include "support/await.h"
+#include "support/test_registry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -94,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTheme)
+VELMORA_TEST_MAIN(TestTheme)
 #include "tst_theme.moc"

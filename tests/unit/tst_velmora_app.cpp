@@ -9,6 +9,7 @@
 #include "support/await.h"
 #include "support/fake_push_backend.h"
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVelmoraApp)
+VELMORA_TEST_GUILESS_MAIN(TestVelmoraApp)
 #include "tst_velmora_app.moc"

@@ -1,4 +1,5 @@
 #include "core/window_placement.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowPlacement)
+VELMORA_TEST_GUILESS_MAIN(TestWindowPlacement)
 #include "tst_window_placement.moc"

@@ -4,6 +4,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -14,6 +15,8 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
 struct Fixture
 {
     HttpPeer peer;
@@ -22,6 +25,8 @@ struct Fixture
     int expired = 0;
     ApiClient api{tokens, [this](const ApiException &) { ++expired; }, peer.baseUrl() + "/api/v1"};
 };
+
+} // namespace
 
 class TestApiClientWire : public QObject
 {
@@ -232,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiClientWire)
+VELMORA_TEST_GUILESS_MAIN(TestApiClientWire)
 #include "tst_api_client_wire.moc"

@@ -7,6 +7,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthForms)
+VELMORA_TEST_GUILESS_MAIN(TestAuthForms)
 #include "tst_auth_forms_wire.moc"

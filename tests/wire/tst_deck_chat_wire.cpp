@@ -9,6 +9,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeckChatWire)
+VELMORA_TEST_GUILESS_MAIN(TestDeckChatWire)
 #include "tst_deck_chat_wire.moc"

@@ -9,6 +9,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRepositoriesWire)
+VELMORA_TEST_GUILESS_MAIN(TestRepositoriesWire)
 #include "tst_repositories_wire.moc"

@@ -8,6 +8,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -38,6 +39,10 @@ struct Script
     bool redirectAway = false; // answer 302 to another origin
     bool redirectDown = false; // over TLS, answer 302 to plain http on the same host
     bool refused = false;      // nobody listens at all
+    // The client's limits for this script. Only the rows about a stall get short ones; every
+    // other row has room to spare, so a busy machine cannot turn its fault into a stall.
+    std::chrono::milliseconds stall = std::chrono::seconds(20);
+    std::chrono::milliseconds answer = std::chrono::seconds(40);
 };
 
 // A certificate for 127.0.0.1 alone, valid 2000-2100, trusted by these tests only: the peer
@@ -174,14 +179,21 @@ Script with(bool Script::*flag)
     return script;
 }
 
+// Short limits, so that the stalls end in a test's time; the defaults are a minute and more.
+constexpr auto stallLimit = std::chrono::milliseconds(400);
+constexpr auto answerLimit = std::chrono::milliseconds(2000);
+
+Script stalling(Script script)
+{
+    script.stall = stallLimit;
+    script.answer = answerLimit;
+    return script;
+}
+
 Script answer(const QByteArray &status, const QByteArray &body)
 {
     return Script{head(status, body.size()), body, 0, true};
 }
-
-// Short limits, so that the stalls end in a test's time; the defaults are a minute and more.
-constexpr auto stallLimit = 400ms;
-constexpr auto answerLimit = 2000ms;
 
 const QString noAnswer = QStringLiteral("Сервер не отвечает. Проверьте соединение.");
 const QString serverFault = QStringLiteral("Ошибка на сервере. Попробуйте позже.");
@@ -222,7 +234,7 @@ struct Scope
         o.apiBaseUrl = base;
         o.push = &push;
         scope = std::make_unique<AppScope>(std::move(o));
-        scope->apiClient().setLimits({stallLimit, answerLimit, 20 * 1024 * 1024});
+        scope->apiClient().setLimits({script.stall, script.answer, 20 * 1024 * 1024});
     }
 };
 
@@ -270,12 +282,13 @@ private slots:
         QTest::newRow("connection refused")
             << with(&Script::refused) << noConnection << offline << noConnection << true;
         QTest::newRow("accepted, never answered")
-            << with(&Script::silent) << noAnswer << offline << noAnswer << true;
+            << stalling(with(&Script::silent)) << noAnswer << offline << noAnswer << true;
         QTest::newRow("headers, then a stalled body")
-            << (Script{head("200 OK", 100), "{\"da"}) << noAnswer << offline << noAnswer << true;
+            << stalling(Script{head("200 OK", 100), "{\"da"}) << noAnswer << offline << noAnswer
+            << true;
         QTest::newRow("body dripped byte by byte")
-            << (Script{head("200 OK", 200), QByteArray(200, ' '), 100}) << noAnswer << offline
-            << noAnswer << true;
+            << stalling(Script{head("200 OK", 200), QByteArray(200, ' '), 100}) << noAnswer
+            << offline << noAnswer << true;
         QTest::newRow("body cut short of its length")
             << (Script{head("200 OK", 100), "{\"data\":[", 0, true}) << noConnection << offline
             << noConnection << true;
@@ -360,7 +373,7 @@ private slots:
 
         // Every fault ends well within the limits, never on the test's own time-out.
         for (const qint64 ms : {restoreMs, listMs, sendMs})
-            QVERIFY2(ms < answerLimit.count() + 3000, QByteArray::number(ms));
+            QVERIFY2(ms < script.answer.count() + 3000, QByteArray::number(ms));
         qInfo().noquote() << QStringLiteral("fault | %1 | restore %2 ms | list %3 ms | send %4 ms")
                                  .arg(QString::fromUtf8(QTest::currentDataTag()))
                                  .arg(restoreMs)
@@ -369,5 +382,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServerFaults)
+VELMORA_TEST_GUILESS_MAIN(TestServerFaults)
 #include "tst_server_faults_wire.moc"

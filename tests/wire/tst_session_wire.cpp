@@ -9,6 +9,7 @@
 #include "support/await.h"
 #include "support/fake_push_backend.h"
 #include "support/http_peer.h"
+#include "support/test_registry.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -305,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSessionWire)
+VELMORA_TEST_GUILESS_MAIN(TestSessionWire)
 #include "tst_session_wire.moc"
