@@ -71,7 +71,8 @@ SecureStore &AppScope::secureStore()
 
 TokenStorage &AppScope::tokenStorage()
 {
-    return lazy(m_tokenStorage, [this] { return std::make_unique<TokenStorage>(secureStore()); });
+    return lazy(m_tokenStorage,
+                [this] { return std::make_unique<TokenStorage>(secureStore(), apiBaseUrl()); });
 }
 
 Preferences &AppScope::preferences()
@@ -79,13 +80,17 @@ Preferences &AppScope::preferences()
     return lazy(m_preferences, [this] { return std::make_unique<Preferences>(secureStore()); });
 }
 
+QString AppScope::apiBaseUrl() const
+{
+    return m_overrides.apiBaseUrl.isEmpty() ? Env::apiBaseUrl() : m_overrides.apiBaseUrl;
+}
+
 ApiClient &AppScope::apiClient()
 {
     return lazy(m_apiClient, [this] {
-        const QString base
-            = m_overrides.apiBaseUrl.isEmpty() ? Env::apiBaseUrl() : m_overrides.apiBaseUrl;
         return std::make_unique<ApiClient>(
-            tokenStorage(), [this](const ApiException &e) { handleExpiredSession(e); }, base);
+            tokenStorage(), [this](const ApiException &e) { handleExpiredSession(e); },
+            apiBaseUrl());
     });
 }
 

@@ -103,6 +103,8 @@ public:
 
     SecureStore &secureStore();
     TokenStorage &tokenStorage();
+    // The service's API base: the override's, or the build's.
+    QString apiBaseUrl() const;
     Preferences &preferences();
     ApiClient &apiClient();
     AuthRepository &authRepository();

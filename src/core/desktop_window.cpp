@@ -237,7 +237,7 @@ QCoro::Task<> DesktopWindowService::attempt(const Step &step, std::chrono::milli
     if (wait->finished)
         co_return;
     wait->timer.start(limit);
-    co_await qCoro(&wait->timer, &QTimer::timeout);
+    co_await &wait->timer;
 }
 
 QCoro::Task<> DesktopWindowService::quit()

@@ -1,5 +1,9 @@
 #include "single_instance.h"
 
+#ifdef Q_OS_WIN
+#include "win32/win32_identity.h"
+#endif
+
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDeadlineTimer>
@@ -57,7 +61,9 @@ SingleInstance::SingleInstance(QString name, QObject *parent)
 {
     const QString folder = userFolder();
 #ifdef Q_OS_WIN
-    m_serverName = name;
+    // Pipe names are shared by every user of the machine: ours carries the user's identity.
+    m_serverName
+        = QString::fromStdWString(velmora_instance_name(name.toStdWString(), velmora_user_sid()));
 #else
     m_serverName = folder + QLatin1Char('/') + name;
 #endif
@@ -146,7 +152,8 @@ QCoro::Task<bool> SingleInstance::handOver(const QByteArray &message,
         if (left <= 0ms)
             co_return false;
         wake.start(left);
-        co_await qCoro(&wake, &QTimer::timeout);
+        // QCoro's timer awaiter: QTimer::timeout's private-signal argument must not be bound.
+        co_await &wake;
         co_return true;
     };
 

@@ -94,12 +94,22 @@ ModalSheet {
                 Repeater {
                     model: root._reasons
                     delegate: ItemDelegate {
+                        id: reason
                         required property var modelData
                         objectName: "reportReason_" + modelData.value
                         Layout.fillWidth: true
                         text: modelData.label
                         leftPadding: 24
                         rightPadding: 24
+                        // The labels come from the service: drawn as plain text, never markup.
+                        contentItem: Label {
+                            text: reason.text
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: Theme.units.fontBody
+                            color: Theme.palette.onSurface
+                        }
                         // Reachable with Tab, chosen with Enter or Space.
                         focusPolicy: Qt.StrongFocus
                         Accessible.name: text

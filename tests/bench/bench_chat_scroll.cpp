@@ -13,6 +13,7 @@
 #include "support/quick_find.h"
 #include "widgets/image_cache.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -119,7 +120,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
-    QGuiApplication app(argc, argv);
+    // The program is a QApplication, as the client is: QTest's input functions take qApp for one.
+    QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
     HttpPeer peer;

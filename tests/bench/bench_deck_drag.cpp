@@ -9,6 +9,7 @@
 #include "support/quick_find.h"
 #include "widgets/image_cache.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -296,7 +297,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir cacheHome;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
-    QGuiApplication app(argc, argv);
+    // The program is a QApplication, as the client is: QTest's input functions take qApp for one.
+    QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     int failed = dragBench();
 #ifdef VELMORA_SERVICE_EXE

@@ -13,6 +13,7 @@
 
 #include "support/await.h"
 #include "support/quick_find.h"
+#include "support/stored_token.h"
 
 #include <QApplication>
 #include <QDir>
@@ -168,7 +169,7 @@ private slots:
         m_engine.reset();
         auto store = std::make_unique<MemoryStore>();
         if (storedToken)
-            store->values.insert(QStringLiteral("velmora_api_token"), *storedToken);
+            keepToken(*store, *storedToken, apiBase);
         AppScope::Overrides o;
         o.secureStore = std::move(store);
         o.apiBaseUrl = apiBase;

@@ -25,7 +25,7 @@ private slots:
         awaitTask(store.remove(key));
         QVERIFY(!awaitTask(store.read(key)));
 
-        TokenStorage tokens(store);
+        TokenStorage tokens(store, QStringLiteral("https://velmora.example/api/v1"));
         awaitTask(tokens.write("abc"));
         QCOMPARE(awaitTask(tokens.read()), QStringLiteral("abc"));
         awaitTask(tokens.clear());

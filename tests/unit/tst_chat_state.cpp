@@ -61,7 +61,7 @@ class TestChatState : public QObject
 
     HttpPeer peer;
     MemoryStore store;
-    TokenStorage tokens{store};
+    TokenStorage tokens{store, peer.baseUrl()};
     ApiClient api{tokens, {}, peer.baseUrl() + "/api/v1"};
     ChatRepository repository{api};
     std::unique_ptr<MatchupsNotifier> matchups;

@@ -48,7 +48,7 @@ class TestDeckState : public QObject
 
     HttpPeer peer;
     MemoryStore store;
-    TokenStorage tokens{store};
+    TokenStorage tokens{store, peer.baseUrl()};
     ApiClient api{tokens, {}, peer.baseUrl() + "/api/v1"};
     DiscoverRepository repository{api};
     std::unique_ptr<DeckFiltersNotifier> filters;

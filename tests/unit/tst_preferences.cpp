@@ -82,7 +82,7 @@ private slots:
     void tokenStorage()
     {
         MemoryStore store;
-        TokenStorage tokens(store);
+        TokenStorage tokens(store, QStringLiteral("https://velmora.example/api/v1"));
         awaitTask(tokens.clear()); // nothing stored: still fine
         QVERIFY(!awaitTask(tokens.read()));
         awaitTask(tokens.write("abc|1"));
@@ -100,6 +100,45 @@ private slots:
         store.failing = false;
         awaitTask(tokens.clear());
         QVERIFY(!awaitTask(tokens.read()));
+    }
+
+    // A token is used only by the service that issued it; another one neither gets it nor
+    // removes it.
+    void tokenBelongsToItsService_data()
+    {
+        QTest::addColumn<QString>("issuedBy");
+        QTest::addColumn<QString>("startedWith");
+        QTest::addColumn<bool>("used");
+        const QString base = QStringLiteral("https://velmora.example/api/v1");
+        QTest::newRow("same service")
+            << base << QStringLiteral("https://velmora.example/api/v2") << true;
+        QTest::newRow("default port written out")
+            << base << QStringLiteral("https://VELMORA.example:443/api/v1") << true;
+        QTest::newRow("other host")
+            << base << QStringLiteral("https://evil.example/api/v1") << false;
+        QTest::newRow("plain http")
+            << base << QStringLiteral("http://velmora.example/api/v1") << false;
+        QTest::newRow("other port") << QStringLiteral("http://127.0.0.1:8080/api/v1")
+                                    << QStringLiteral("http://127.0.0.1:8081/api/v1") << false;
+        QTest::newRow("origin not recorded") << QString() << base << false;
+    }
+    void tokenBelongsToItsService()
+    {
+        QFETCH(QString, issuedBy);
+        QFETCH(QString, startedWith);
+        QFETCH(bool, used);
+        MemoryStore store;
+        if (issuedBy.isEmpty()) {
+            store.values[QStringLiteral("velmora_api_token")] = QStringLiteral("abc|1");
+        } else {
+            TokenStorage first(store, issuedBy);
+            awaitTask(first.write(QStringLiteral("abc|1")));
+        }
+        const QHash<QString, QString> before = store.values;
+        TokenStorage next(store, startedWith);
+        QCOMPARE(awaitTask(next.read()),
+                 used ? std::optional<QString>(QStringLiteral("abc|1")) : std::optional<QString>());
+        QCOMPARE(store.values, before);
     }
 };
 

@@ -35,7 +35,7 @@ SessionState state(SessionState::Kind kind, bool onboarded = true)
 struct Fixture
 {
     MemoryStore store;
-    TokenStorage tokens{store};
+    TokenStorage tokens{store, QStringLiteral("http://127.0.0.1:9")};
     ApiClient api{tokens, {}, QStringLiteral("http://127.0.0.1:9/api/v1")};
     AuthRepository auth{api};
     Push push{std::make_unique<UnavailablePushBackend>()};

@@ -9,6 +9,7 @@
 #include "support/await.h"
 #include "support/fake_push_backend.h"
 #include "support/http_peer.h"
+#include "support/stored_token.h"
 #include "support/test_registry.h"
 
 #include <QTest>
@@ -31,7 +32,7 @@ struct Fixture
 {
     HttpPeer peer;
     MemoryStore store;
-    TokenStorage tokens{store};
+    TokenStorage tokens{store, peer.baseUrl()};
     ApiClient api{tokens, {}, peer.baseUrl() + "/api/v1"};
     AuthRepository auth{api};
     FakePushBackend *backend = new FakePushBackend;
@@ -43,7 +44,7 @@ struct Fixture
     explicit Fixture(bool storedToken, int meDelayMs = 0)
     {
         if (storedToken)
-            store.values["velmora_api_token"] = "stored";
+            keepToken(store, QStringLiteral("stored"), peer.baseUrl());
         peer.answer("GET", "/api/v1/auth/me", {200, meBody, "application/json", meDelayMs});
         peer.answer("POST", "/api/v1/auth/login", {200, signInBody, "application/json"});
         awaitTask(push.init());

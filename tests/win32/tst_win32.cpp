@@ -1,5 +1,6 @@
 // The Windows parts against the real Win32 API: cross-compiled with mingw-w64 and run under
 // Wine on a virtual X display. Plain C++: prints each failed check and ends with 1 if any failed.
+#include "core/win32/win32_identity.h"
 #include "core/win32/win32_ops.h"
 #include "core/win32/win32_window_ops.h"
 #include "core/window_placement.h"
@@ -301,6 +302,37 @@ void testResources()
     }
 }
 
+// The single-instance pipe is the user's own: another user's name is another pipe, so a program
+// of theirs cannot answer ours.
+void testInstanceName()
+{
+    const std::wstring sid = velmora_user_sid();
+    CHECK(sid.rfind(L"S-1-", 0) == 0);
+    const std::wstring mine = velmora_instance_name(L"velmora_test", sid);
+    const std::wstring theirs = velmora_instance_name(L"velmora_test", L"S-1-5-21-1-2-3-1001");
+    CHECK(mine == L"velmora_test-" + sid);
+    CHECK(mine != theirs);
+
+    // Their instance listens; a start of ours looks for its own pipe and finds none.
+    const std::wstring theirPipe = L"\\\\.\\pipe\\" + theirs;
+    HANDLE server = CreateNamedPipeW(theirPipe.c_str(), PIPE_ACCESS_DUPLEX,
+                                     PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+    CHECK(server != INVALID_HANDLE_VALUE);
+    const std::wstring myPipe = L"\\\\.\\pipe\\" + mine;
+    HANDLE mineOpened = CreateFileW(myPipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    CHECK(mineOpened == INVALID_HANDLE_VALUE);
+    CHECK(GetLastError() == ERROR_FILE_NOT_FOUND);
+    // Their own name still reaches them.
+    HANDLE theirsOpened = CreateFileW(theirPipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    CHECK(theirsOpened != INVALID_HANDLE_VALUE);
+    if (theirsOpened != INVALID_HANDLE_VALUE)
+        CloseHandle(theirsOpened);
+    if (server != INVALID_HANDLE_VALUE)
+        CloseHandle(server);
+}
+
 } // namespace
 
 int main()
@@ -311,6 +343,7 @@ int main()
     testTitleBarTheme();
     testArguments();
     testResources();
+    testInstanceName();
     host::uninitCom();
     std::printf("%s: %d failed\n", failures ? "FAIL" : "PASS", failures);
     return failures ? 1 : 0;

@@ -4,6 +4,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/stored_token.h"
 #include "support/test_registry.h"
 
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ struct Fixture
 {
     HttpPeer peer;
     MemoryStore store;
-    TokenStorage tokens{store};
+    TokenStorage tokens{store, peer.baseUrl()};
     int expired = 0;
     ApiClient api{tokens, [this](const ApiException &) { ++expired; }, peer.baseUrl() + "/api/v1"};
 };
@@ -59,7 +60,7 @@ private slots:
         QVERIFY(r.body.isEmpty());
 
         // The token is read before every request: written now, sent now; cleared, gone.
-        f.store.values["velmora_api_token"] = "42|secret";
+        keepToken(f.store, QStringLiteral("42|secret"), f.peer.baseUrl());
         awaitTask(f.api.post("/auth/logout"));
         r = f.peer.last();
         QCOMPARE(r.method, QByteArray("POST"));
@@ -162,7 +163,7 @@ private slots:
     {
         HttpPeer other;
         Fixture f;
-        f.store.values["velmora_api_token"] = "tok";
+        keepToken(f.store, QStringLiteral("tok"), f.peer.baseUrl());
         HttpPeer::Answer moved{302, "{}", "application/json"};
         moved.headers.insert("Location", (other.baseUrl() + "/steal").toUtf8());
         f.peer.answerAll(moved);
@@ -180,9 +181,9 @@ private slots:
         const int port = probe.serverPort();
         probe.close();
         MemoryStore store;
-        TokenStorage tokens(store);
         int expired = 0;
         const QString base = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(port);
+        TokenStorage tokens(store, base);
         ApiClient api(
             tokens, [&](const ApiException &) { ++expired; }, base);
         const ApiException e = failureOf(api.get("/auth/me"));
@@ -202,9 +203,9 @@ private slots:
                 held.append(socket);
         });
         MemoryStore store;
-        TokenStorage tokens(store);
-        ApiClient api(tokens, {},
-                      QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort()), 200ms);
+        const QString base = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(silent.serverPort());
+        TokenStorage tokens(store, base);
+        ApiClient api(tokens, {}, base, 200ms);
         bool finished = false;
         std::optional<ApiException> error;
         auto run = [&]() -> QCoro::Task<> {

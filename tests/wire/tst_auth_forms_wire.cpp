@@ -21,7 +21,7 @@ struct Fixture
 {
     HttpPeer peer;
     MemoryStore store;
-    TokenStorage tokens{store};
+    TokenStorage tokens{store, peer.baseUrl()};
     ApiClient api{tokens, {}, peer.baseUrl() + "/api/v1"};
     AuthRepository auth{api};
     Push push{std::make_unique<UnavailablePushBackend>()};

@@ -9,6 +9,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/stored_token.h"
 #include "support/test_registry.h"
 
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ class TestDeckChatWire : public QObject
 
     HttpPeer peer;
     MemoryStore store;
-    TokenStorage tokens{store};
+    TokenStorage tokens{store, peer.baseUrl()};
     ApiClient api{tokens, {}, peer.baseUrl() + "/api/v1"};
     DiscoverRepository discover{api};
     LikesRepository likes{api};
@@ -39,7 +40,7 @@ private slots:
     {
         peer.clear();
         peer.answerAll({200, storedMessage, "application/json"});
-        store.values["velmora_api_token"] = "tok";
+        keepToken(store, QStringLiteral("tok"), peer.baseUrl());
     }
 
     // Each operation sends exactly one request: method, path, raw query and raw body (key

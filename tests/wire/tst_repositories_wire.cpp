@@ -9,6 +9,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/stored_token.h"
 #include "support/test_registry.h"
 
 #include <QTemporaryDir>
@@ -29,7 +30,7 @@ class TestRepositoriesWire : public QObject
 
     HttpPeer peer;
     MemoryStore store;
-    TokenStorage tokens{store};
+    TokenStorage tokens{store, peer.baseUrl()};
     ApiClient api{tokens, {}, peer.baseUrl() + "/api/v1"};
     AuthRepository auth{api};
     SettingsRepository settings{api};
@@ -41,7 +42,7 @@ private slots:
     {
         peer.clear();
         peer.answerAll({200, "{}", "application/json"});
-        store.values["velmora_api_token"] = "tok";
+        keepToken(store, QStringLiteral("tok"), peer.baseUrl());
     }
 
     // Each call sends exactly one request: method, path and raw body (key order included).

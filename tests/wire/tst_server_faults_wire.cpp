@@ -8,6 +8,7 @@
 
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "support/stored_token.h"
 #include "support/test_registry.h"
 
 #include <QElapsedTimer>
@@ -226,7 +227,7 @@ struct Scope
             probe.listen(QHostAddress::LocalHost);
             base = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(probe.serverPort());
         }
-        store->values["velmora_api_token"] = "stored";
+        keepToken(*store, QStringLiteral("stored"), base);
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Пуши недоступны.*"));
         awaitTask(push.init());
         AppScope::Overrides o;

@@ -9,6 +9,7 @@
 #include "support/await.h"
 #include "support/fake_push_backend.h"
 #include "support/http_peer.h"
+#include "support/stored_token.h"
 #include "support/test_registry.h"
 
 #include <QSignalSpy>
@@ -35,7 +36,7 @@ struct Fixture
     Fixture(bool storedToken, bool pushAvailable = false)
     {
         if (storedToken)
-            store->values["velmora_api_token"] = "stored";
+            keepToken(*store, QStringLiteral("stored"), peer.baseUrl());
         backend->failInit = !pushAvailable;
         if (!pushAvailable)
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Пуши недоступны.*"));
@@ -126,6 +127,32 @@ private slots:
         QCOMPARE(f.peer.count(), requests);
     }
 
+    // A token issued by another service (a changed address) is not this service's: the start
+    // asks to sign in, sends it nowhere and leaves it where it is.
+    void tokenOfAnotherServiceIsNotSent()
+    {
+        Fixture f(false);
+        keepToken(*f.store, QStringLiteral("other|secret"), QStringLiteral("http://127.0.0.1:1"));
+        f.peer.answer("GET", "/api/v1/auth/me",
+                      {200, "{\"data\":" + meJson() + "}", "application/json"});
+        f.start();
+        QTRY_COMPARE(int(f.session->state().kind), int(SessionState::Guest));
+        // A sign-in form's request goes out without it.
+        f.peer.answer("POST", "/api/v1/auth/login",
+                      {422, R"({"message":"Неверный email или пароль."})", "application/json"});
+        try {
+            awaitTask(
+                f.scope->authRepository().login(QStringLiteral("a@b.ru"), QStringLiteral("x")));
+        } catch (const ApiException &) {
+        }
+        for (const auto &request : f.peer.requests())
+            QVERIFY2(!request.hasHeader("Authorization"), qPrintable(request.path));
+        QCOMPARE(f.store->values.value(QStringLiteral("velmora_api_token")),
+                 QStringLiteral("other|secret"));
+        QCOMPARE(f.store->values.value(QStringLiteral("velmora_api_token_origin")),
+                 QStringLiteral("http://127.0.0.1:1"));
+    }
+
     // A passing fault at start, then the service is back: "Повторить" restores the session.
     void passingFaultThenRetry()
     {
@@ -147,7 +174,7 @@ private slots:
         const QString base = QStringLiteral("http://127.0.0.1:%1/api/v1").arg(probe.serverPort());
         probe.close();
         auto *store = new MemoryStore;
-        store->values["velmora_api_token"] = "stored";
+        keepToken(*store, QStringLiteral("stored"), base);
         AppScope::Overrides o;
         o.secureStore.reset(store);
         o.apiBaseUrl = base;

@@ -127,9 +127,17 @@ ModalDialog {
                     currentIndex: grid.month
                     displayText: picker.monthNames[grid.month]
                     delegate: ItemDelegate {
+                        id: option
                         required property string modelData
                         width: ListView.view ? ListView.view.width : implicitWidth
                         text: modelData
+                        contentItem: Label {
+                            text: option.text
+                            textFormat: Text.PlainText
+                            verticalAlignment: Text.AlignVCenter
+                            font: option.font
+                            color: Theme.palette.onSurface
+                        }
                     }
                     Accessible.name: "Месяц"
                     onActivated: (index) => grid.month = index
@@ -143,9 +151,17 @@ ModalDialog {
                     currentIndex: last - grid.year
                     displayText: String(grid.year)
                     delegate: ItemDelegate {
+                        id: yearOption
                         required property string modelData
                         width: ListView.view ? ListView.view.width : implicitWidth
                         text: modelData
+                        contentItem: Label {
+                            text: yearOption.text
+                            textFormat: Text.PlainText
+                            verticalAlignment: Text.AlignVCenter
+                            font: yearOption.font
+                            color: Theme.palette.onSurface
+                        }
                     }
                     Accessible.name: "Год"
                     onActivated: (index) => grid.year = last - index

@@ -49,14 +49,20 @@ ModalSheet {
                 }
                 contentItem: Column {
                     spacing: Theme.units.spacingXs
+                    // Whatever the service sends as the emoji stays within its cell.
                     Label {
-                        anchors.horizontalCenter: parent.horizontalCenter
+                        objectName: "giftEmoji"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
                         text: cell.modelData.emoji
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         font.pixelSize: 32
                         font.family: Theme.units.emojiFamily
                     }
                     Label {
+                        objectName: "giftName"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: cell.modelData.name
