@@ -79,13 +79,23 @@ QCoro::Task<> Preferences::writeTheme(ThemeMode mode)
 
 QCoro::Task<bool> Preferences::swipeHintSeen()
 {
-    const auto text = co_await m_store.read(QString::fromLatin1(swipeHintKey));
-    co_return text.has_value();
+    if (m_swipeHintSeenThisRun)
+        co_return true;
+    try {
+        const auto text = co_await m_store.read(QString::fromLatin1(swipeHintKey));
+        co_return text.has_value();
+    } catch (const SecureStoreError &) {
+        co_return false;
+    }
 }
 
 QCoro::Task<> Preferences::markSwipeHintSeen()
 {
-    co_await m_store.write(QString::fromLatin1(swipeHintKey), QStringLiteral("1"));
+    m_swipeHintSeenThisRun = true;
+    try {
+        co_await m_store.write(QString::fromLatin1(swipeHintKey), QStringLiteral("1"));
+    } catch (const SecureStoreError &) {
+    }
 }
 
 QCoro::Task<std::optional<QRectF>> Preferences::readWindowBounds()

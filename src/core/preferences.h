@@ -20,7 +20,10 @@ public:
 
     QCoro::Task<std::optional<ThemeMode>> readTheme();
     QCoro::Task<> writeTheme(ThemeMode mode);
+    // Seen in this run, or stored as seen; a store that cannot be read counts as not seen.
     QCoro::Task<bool> swipeHintSeen();
+    // Remembered for the run at once, then stored; a store that refuses it is not an error: the
+    // hint comes back at the next start only.
     QCoro::Task<> markSwipeHintSeen();
     QCoro::Task<std::optional<QRectF>> readWindowBounds();
     QCoro::Task<> writeWindowBounds(QRectF bounds);
@@ -33,4 +36,5 @@ public:
 
 private:
     SecureStore &m_store;
+    bool m_swipeHintSeenThisRun = false;
 };

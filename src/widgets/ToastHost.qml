@@ -36,6 +36,25 @@ Item {
         timer.restart();
     }
 
+    // The top of the highest open sheet or dialog in this item's coordinates (the window's
+    // height when none is open). Dimmers span the whole window and do not count.
+    readonly property real _coveredFrom: {
+        const overlay = Overlay.overlay;
+        if (!overlay)
+            return height;
+        let top = overlay.height;
+        const items = overlay.children;
+        for (let i = 0; i < items.length; ++i) {
+            const item = items[i];
+            if (item === bar.background.parent || !item.visible || item.opacity === 0)
+                continue;
+            if (item.y <= 0 && item.height >= overlay.height)
+                continue;
+            top = Math.min(top, item.y);
+        }
+        return mapFromItem(overlay, 0, top).y;
+    }
+
     anchors.fill: parent
 
     Connections {
@@ -64,7 +83,9 @@ Item {
         closePolicy: Popup.NoAutoClose
         z: 1000
         x: (root.width - width) / 2
-        y: root.height - height - 24
+        // Above the bottom of the window, or above the top of an open sheet or dialog, so that
+        // the toast never hides the buttons of what is open; it stays in the window.
+        y: Math.max(Theme.units.spacingS, Math.min(root.height, root._coveredFrom) - height - 24)
         width: Math.min(root.width - 32, Math.max(bar.implicitContentWidth + 32, 280), 560)
         padding: 14
         leftPadding: 16

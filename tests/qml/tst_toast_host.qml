@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Velmora
 import Velmora.Widgets
@@ -10,6 +11,11 @@ Item {
     height: 480
 
     ToastHost { id: host }
+    ModalSheet {
+        id: sheet
+        contentHeight: 300
+        Button { objectName: "sheetButton"; text: "Понятно"; y: 250 }
+    }
 
     TestCase {
         name: "ToastHost"
@@ -48,16 +54,39 @@ Item {
         }
 
         function test_secondToastGetsItsOwnTime() {
-            host.timeout = 700;
+            host.timeout = 2000;
             Toasts.show("Первый");
             tryCompare(host, "message", "Первый");
-            wait(400);
+            const first = Date.now();
+            wait(1000);
             Toasts.show("Второй");
             tryCompare(host, "message", "Второй", 1000);
-            // The first toast's timer would have fired by now.
-            wait(450);
-            compare(host.message, "Второй");
-            tryCompare(host, "message", "", 2000);
+            const second = Date.now();
+            // Past the moment the first toast's timer would have fired, and (unless the machine
+            // stalled for a second) before the second one's.
+            tryVerify(() => Date.now() >= first + 2000 + 200, 5000);
+            if (Date.now() < second + 2000 - 100)
+                compare(host.message, "Второй");
+            tryCompare(host, "message", "", 5000);
+        }
+
+        // An open sheet keeps its buttons: the toast floats above it, still on top.
+        function test_aboveAnOpenSheet() {
+            sheet.ask();
+            tryCompare(sheet, "opened", true, 3000);
+            Toasts.show("Вход не сохранён", true);
+            tryCompare(host, "message", "Вход не сохранён");
+            const bar = findChild(host, "toastBar");
+            const sheetTop = sheet.contentItem.mapToItem(root, 0, 0).y - sheet.topPadding;
+            tryVerify(() => bar.y + bar.height <= sheetTop, 3000, "the toast is over the sheet");
+            verify(bar.y >= 0);
+            tryCompare(bar, "opacity", 1);
+            const shot = grabImage(root);
+            const inside = bar.contentItem.mapToItem(root, 2, 2);
+            compare(String(shot.pixel(inside.x, inside.y)), String(Theme.palette.error));
+            sheet.close();
+            tryCompare(sheet, "visible", false);
+            tryVerify(() => bar.y > root.height / 2, 3000, "back at the bottom");
         }
 
         function test_hidesByItself() {

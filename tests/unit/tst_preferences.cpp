@@ -73,10 +73,24 @@ private slots:
         store.values["velmora_window_bounds"] = "1,2,x,4";
         QVERIFY(!awaitTask(prefs.readWindowBounds()));
 
-        // Only the token read swallows a store failure.
+        // The theme's store failures reach the caller.
         store.failing = true;
         QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(prefs.readTheme()));
         QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(prefs.writeTheme(ThemeMode::Light)));
+    }
+
+    // Without a working store (no Secret Service) the swipe hint is still shown once a run.
+    void swipeHintWithoutAStore()
+    {
+        MemoryStore store;
+        store.failing = true;
+        Preferences prefs(store);
+        QVERIFY(!awaitTask(prefs.swipeHintSeen()));
+        awaitTask(prefs.markSwipeHintSeen());
+        QVERIFY(awaitTask(prefs.swipeHintSeen()));
+        // A new run that cannot read the store shows it again.
+        Preferences next(store);
+        QVERIFY(!awaitTask(next.swipeHintSeen()));
     }
 
     void tokenStorage()
