@@ -29,6 +29,14 @@ public:
     // Marks the connection of the request being handled on this thread to be closed after its
     // answer: used when a request is refused before its body was read.
     static void closeAfterResponse();
+    // The body of the request being handled on this thread may take at most `bytes` as sent,
+    // whatever its framing: reading past them fails, and the request is answered 413. With 0 it
+    // has no body, and reading one ends at once.
+    static void limitBody(size_t bytes);
+    // The status for a request that the HTTP layer refused as malformed (`status`) when the
+    // reason was the stream's: 413 for a body past its limit, 408 for a request that did not
+    // arrive in time.
+    static int readFailureStatus(int status);
 
 private:
     bool process_and_close_socket(socket_t sock) override;

@@ -69,7 +69,7 @@ Service::Service(Settings settings)
     m_server.set_payload_max_length(RequestGate::kMaxMultipartBytes);
     m_server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
         try {
-            RequestGate::check(req, m_port);
+            GuardedServer::limitBody(RequestGate::check(req, m_port));
             return httplib::Server::HandlerResponse::Unhandled;
         } catch (const ApiError &e) {
             // The body, if any, is left unread: the connection cannot carry another request.
@@ -85,7 +85,9 @@ Service::Service(Settings settings)
         if (!res.body.empty())
             return;
         // The HTTP layer refused the request itself (malformed, unknown route, too large): what
-        // follows on the connection cannot be trusted to start a new request.
+        // follows on the connection cannot be trusted to start a new request. It calls every
+        // body it could not read malformed, also one past its limit or one that came too slowly.
+        res.status = GuardedServer::readFailureStatus(res.status);
         res.set_header("Connection", "close");
         GuardedServer::closeAfterResponse();
         const char *message = "Что-то пошло не так.";

@@ -209,6 +209,11 @@ bool RawConnection::send(const std::string &bytes)
     return true;
 }
 
+void RawConnection::finishSending()
+{
+    ::shutdown(m_fd, SHUT_WR);
+}
+
 std::string RawConnection::readUntilClosed(int timeoutMs, bool *closed)
 {
     using namespace std::chrono;

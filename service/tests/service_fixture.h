@@ -97,6 +97,8 @@ public:
 
     bool open(int port, const std::string &sourceAddress = "127.0.0.1");
     bool send(const std::string &bytes);
+    // Closes the sending side: the service reads the end of what was sent.
+    void finishSending();
     // Everything the service sends until it closes the connection or `timeoutMs` pass.
     std::string readUntilClosed(int timeoutMs, bool *closed = nullptr);
 

@@ -140,6 +140,16 @@ private slots:
                               {{"Authorization", "Bearer " + a.token}, {"Content-Length", "0"}})
                      .status,
                  200);
+        // Neither a length nor chunks: the request has no body, and is answered at once.
+        const Account b = signUp(*m_api, uniqueEmail("nolength"));
+        QElapsedTimer timer;
+        timer.start();
+        const Reply r = parseRaw(
+            rawExchange(m_service.port(), "POST /api/v1/discover/reset HTTP/1.1\r\nHost: "
+                                              + host("127.0.0.1") + "\r\nAuthorization: Bearer "
+                                              + b.token + "\r\nConnection: close\r\n\r\n"));
+        QCOMPARE(r.status, 200);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void oversizedJsonIsRefusedUnread()
@@ -153,8 +163,85 @@ private slots:
         QCOMPARE(m_api->get("/auth/me", a.token).status, 200);
     }
 
+    void bodyFraming_data()
+    {
+        QTest::addColumn<QString>("framing");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("multipart of 66 MB with its length") << "length"
+                                                            << "multipart" << 66 << 413;
+        QTest::newRow("multipart of 66 MB in chunks") << "chunked"
+                                                      << "multipart" << 66 << 413;
+        QTest::newRow("multipart of 66 MB without a length") << "none"
+                                                             << "multipart" << 66 << 413;
+        QTest::newRow("json of 2 MB in chunks") << "chunked"
+                                                << "json" << 2 << 413;
+        QTest::newRow("json of 2 MB without a length") << "none"
+                                                       << "json" << 2 << 413;
+        QTest::newRow("photo in chunks") << "chunked"
+                                         << "multipart" << 0 << 201;
+    }
+
+    // A body over its limit is refused with 413 whether its size is stated up front or known only
+    // while it is read; without the limit the HTTP layer would read any chunked body whole.
+    void bodyFraming()
+    {
+        QFETCH(QString, framing);
+        QFETCH(QString, type);
+        QFETCH(int, megabytes);
+        QFETCH(int, status);
+        const Account a = signUp(*m_api, uniqueEmail("framing"));
+        const size_t size = size_t(megabytes) * 1024 * 1024;
+        std::string path = "/api/v1/profile";
+        std::string method = "PATCH";
+        std::string contentType = "application/json";
+        std::string body;
+        if (type == "json") {
+            body = Json{{"bio", std::string(size, 'a')}}.dump();
+        } else {
+            path = "/api/v1/photos";
+            method = "POST";
+            contentType = "multipart/form-data; boundary=b0undary";
+            body = "--b0undary\r\nContent-Disposition: form-data; name=\"photos[]\";"
+                   " filename=\"p.png\"\r\nContent-Type: image/png\r\n\r\n"
+                   + (size ? std::string(size, 'x') : image()) + "\r\n--b0undary--\r\n";
+        }
+        std::string head = method + " " + path + " HTTP/1.1\r\nHost: " + host("127.0.0.1")
+                           + "\r\nAuthorization: Bearer " + a.token
+                           + "\r\nContent-Type: " + contentType + "\r\nConnection: close\r\n";
+        if (framing == "length") {
+            head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        } else if (framing == "chunked") {
+            head += "Transfer-Encoding: chunked\r\n";
+            std::string chunked;
+            constexpr size_t kChunk = 64 * 1024;
+            for (size_t at = 0; at < body.size(); at += kChunk) {
+                const std::string piece = body.substr(at, kChunk);
+                chunked += QByteArray::number(qulonglong(piece.size()), 16).toStdString() + "\r\n"
+                           + piece + "\r\n";
+            }
+            body = chunked + "0\r\n\r\n";
+        }
+
+        RawConnection c;
+        QVERIFY(c.open(m_service.port()));
+        // Sent alongside the reading: the service may answer before it has taken it all.
+        std::thread sender([&c, request = head + "\r\n" + body] {
+            if (c.send(request))
+                c.finishSending();
+        });
+        const Reply r = parseRaw(c.readUntilClosed(30000));
+        sender.join();
+        QCOMPARE(r.status, status);
+        if (status == 413)
+            QCOMPARE(r.message(), "Запрос слишком большой.");
+        QCOMPARE(m_api->get("/options").status, 200);
+    }
+
     // Peers that drip a request byte by byte: more of them than workers kept ready, and still the
-    // service answers others at once and cuts each dripping peer off after the read limit.
+    // service answers others at once and cuts each dripping peer off after the read limit, with a
+    // 408 that says why.
     void slowPeersHoldNoWorkers()
     {
         ServiceProcess service;
@@ -197,12 +284,15 @@ private slots:
         QVERIFY2(answeredIn < 1000, qPrintable(QString::number(answeredIn)));
 
         int cut = 0;
+        int toldWhy = 0;
         for (auto &c : slow) {
             bool closed = false;
-            c->readUntilClosed(10000, &closed);
+            const Reply r = parseRaw(c->readUntilClosed(10000, &closed));
             cut += closed ? 1 : 0;
+            toldWhy += r.status == 408 && !r.message().empty() ? 1 : 0;
         }
         QCOMPARE(cut, kSlow);
+        QCOMPARE(toldWhy, kSlow);
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(api.get("/options").status, 200);
     }
