@@ -25,6 +25,13 @@ void json(httplib::Response &res, int status, const Json &body)
                     "application/json; charset=utf-8");
 }
 
+void error(httplib::Response &res, const ApiError &e)
+{
+    json(res, e.status(), e.body());
+    if (e.retryAfter() > 0)
+        res.set_header("Retry-After", std::to_string(e.retryAfter()));
+}
+
 int64_t pathId(const httplib::Request &req, int index)
 {
     const auto value = parsePositive(req.matches[index].str());
@@ -55,7 +62,7 @@ static std::string openDataDir(const std::string &dir)
 Service::Service(Settings settings)
     : m_settings(std::move(settings))
     , m_db(std::make_unique<Database>(openDataDir(m_settings.dataDir) + "/velmora.sqlite3"))
-    , m_media(m_settings.dataDir + "/media")
+    , m_media(m_settings.dataDir + "/media", std::chrono::milliseconds(m_settings.decodeWaitMs))
     , m_jobs(*m_db)
 {
     Schema::apply(*m_db);
@@ -73,7 +80,7 @@ Service::Service(Settings settings)
             return httplib::Server::HandlerResponse::Unhandled;
         } catch (const ApiError &e) {
             // The body, if any, is left unread: the connection cannot carry another request.
-            Http::json(res, e.status(), e.body());
+            Http::error(res, e);
             res.set_header("Connection", "close");
             GuardedServer::closeAfterResponse();
             return httplib::Server::HandlerResponse::Handled;
@@ -187,7 +194,7 @@ void Service::route(Method method, const std::string &pattern, Handler handler)
               try {
                   handler(req, res);
               } catch (const ApiError &e) {
-                  Http::json(res, e.status(), e.body());
+                  Http::error(res, e);
               }
           };
     switch (method) {
