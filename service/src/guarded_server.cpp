@@ -185,6 +185,35 @@ private:
     size_t m_size = 0;
 };
 
+std::string peerAddress(int sock)
+{
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    std::string ip;
+    int port = 0;
+    if (::getpeername(sock, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
+        addressOf(addr, ip, port);
+    return ip;
+}
+
+// Answers a connection over its address's share without waiting on the peer in any way: what it
+// sent so far is taken (closing with it unread would reset the connection before the answer is
+// read), the answer goes out if the socket takes it now, and the connection is closed.
+void refuseCrowded(int sock)
+{
+    char sink[4096];
+    for (int i = 0; i < 16 && ::recv(sock, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+    }
+    static const std::string answer = [] {
+        const std::string body
+            = R"({"message":"Слишком много соединений с этого адреса. Попробуйте позже."})";
+        return "HTTP/1.1 429 Too Many Requests\r\nConnection: close\r\n"
+               "Content-Type: application/json; charset=utf-8\r\nContent-Length: "
+               + std::to_string(body.size()) + "\r\n\r\n" + body;
+    }();
+    ::send(sock, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
 } // namespace
 
 void GuardedServer::closeAfterResponse()
@@ -209,8 +238,42 @@ int GuardedServer::readFailureStatus(int status)
     return status;
 }
 
+bool GuardedServer::admit(const std::string &address)
+{
+    std::lock_guard<std::mutex> guard(m_peersMutex);
+    size_t &open = m_peers[address];
+    if (open >= m_limits.connectionsPerAddress)
+        return false;
+    ++open;
+    return true;
+}
+
+void GuardedServer::release(const std::string &address)
+{
+    std::lock_guard<std::mutex> guard(m_peersMutex);
+    const auto it = m_peers.find(address);
+    if (it != m_peers.end() && --it->second == 0)
+        m_peers.erase(it);
+}
+
 bool GuardedServer::process_and_close_socket(socket_t sock)
 {
+    // Checked before anything is read: a connection over the share never waits on its peer.
+    const std::string address = peerAddress(sock);
+    if (address.empty() || !admit(address)) {
+        if (!address.empty())
+            refuseCrowded(sock);
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return false;
+    }
+    struct Admitted
+    {
+        GuardedServer &server;
+        const std::string &address;
+        ~Admitted() { server.release(address); }
+    } admitted{*this, address};
+
     DeadlineStream stream(sock, m_limits);
     t_stream = &stream;
     bool ok = false;

@@ -72,6 +72,7 @@ Service::Service(Settings settings)
         = [threads] { return new ConnectionPool(threads, std::max<size_t>(threads, 512)); };
     GuardedServer::Limits limits;
     limits.requestRead = std::chrono::milliseconds(m_settings.readTimeoutMs);
+    limits.connectionsPerAddress = static_cast<size_t>(m_settings.connectionsPerAddress);
     m_server.setLimits(limits);
     m_server.set_payload_max_length(RequestGate::kMaxMultipartBytes);
     m_server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {

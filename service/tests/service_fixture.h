@@ -103,6 +103,7 @@ public:
     void finishSending();
     // Everything the service sends until it closes the connection or `timeoutMs` pass.
     std::string readUntilClosed(int timeoutMs, bool *closed = nullptr);
+    int fd() const { return m_fd; }
 
 private:
     int m_fd = -1;

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -22,6 +25,59 @@ bool userOnly(const QString &path)
 {
     struct stat info = {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 077) == 0;
+}
+
+// Raises the soft limit on open files towards `wanted` as far as the hard limit allows; returns
+// the limit then in force.
+rlim_t openFilesUpTo(rlim_t wanted)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = std::min(wanted, limit.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur;
+}
+
+// Of `connections`, those the service closed: waits until at least `expected` are, or `timeoutMs`
+// pass. Each closed one's answer is put in `answers`.
+int closedByService(const std::vector<std::unique_ptr<RawConnection>> &connections, int expected,
+                    int timeoutMs, std::vector<std::string> &answers)
+{
+    std::vector<bool> closed(connections.size(), false);
+    std::vector<std::string> received(connections.size());
+    int count = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (count < expected && timer.elapsed() < timeoutMs) {
+        std::vector<pollfd> waiting;
+        std::vector<size_t> index;
+        for (size_t i = 0; i < connections.size(); ++i) {
+            if (!closed[i]) {
+                waiting.push_back({connections[i]->fd(), POLLIN, 0});
+                index.push_back(i);
+            }
+        }
+        if (::poll(waiting.data(), waiting.size(), 100) <= 0)
+            continue;
+        for (size_t k = 0; k < waiting.size(); ++k) {
+            if (!waiting[k].revents)
+                continue;
+            const size_t i = index[k];
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::recv(waiting[k].fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                received[i].append(buffer, size_t(n));
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                closed[i] = true;
+                ++count;
+                answers.push_back(received[i]);
+            }
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -295,6 +351,61 @@ private slots:
         QCOMPARE(toldWhy, kSlow);
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(api.get("/options").status, 200);
+    }
+
+    // A flood of connections from one address that send part of a request and then nothing:
+    // the service keeps its share of them, refuses the rest at once without a worker waiting on
+    // any, and answers another address as quickly as ever.
+    void connectionsPerAddressAreCapped()
+    {
+        constexpr int kShare = 64;
+        const int slowCount = int(std::min<rlim_t>(1500, openFilesUpTo(1700) - 200));
+        QVERIFY2(slowCount > 4 * kShare, qPrintable(QString::number(slowCount)));
+        ServiceProcess service;
+        // Kept far longer than the test: whatever is closed was closed for being over the share.
+        QVERIFY2(service.start({"--threads", "4", "--read-timeout", "60000"}),
+                 qPrintable(service.output()));
+        const int port = service.port();
+        const std::string head = "POST /api/v1/auth/login HTTP/1.1\r\nHost: 127.0.0.1:"
+                                 + std::to_string(port) + "\r\nX-Slow: ";
+        std::vector<std::unique_ptr<RawConnection>> slow;
+        for (int i = 0; i < slowCount; ++i) {
+            slow.push_back(std::make_unique<RawConnection>());
+            QVERIFY(slow.back()->open(port, "127.0.0.1"));
+            QVERIFY(slow.back()->send(head));
+        }
+
+        const std::string options = "GET /api/v1/options HTTP/1.1\r\nHost: 127.0.0.1:"
+                                    + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+        QElapsedTimer timer;
+        timer.start();
+        RawConnection other;
+        QVERIFY(other.open(port, "127.0.0.2") && other.send(options));
+        QCOMPARE(parseRaw(other.readUntilClosed(5000)).status, 200);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+
+        std::vector<std::string> answers;
+        QCOMPARE(closedByService(slow, slowCount - kShare, 20000, answers), slowCount - kShare);
+        int told = 0;
+        for (const std::string &answer : answers) {
+            const Reply r = parseRaw(answer);
+            QVERIFY2(answer.empty() || r.status == 429, answer.c_str());
+            told += r.status == 429 && !r.message().empty() ? 1 : 0;
+        }
+        QVERIFY(told > 0);
+        // The address is at its share: one more is refused too, while the others are kept.
+        QCOMPARE(parseRaw(rawExchange(port, options, "127.0.0.1")).status, 429);
+        int kept = 0;
+        for (const auto &c : slow) {
+            pollfd p{c->fd(), POLLIN, 0};
+            kept += ::poll(&p, 1, 0) == 0 ? 1 : 0;
+        }
+        QCOMPARE(kept, kShare);
+
+        // Once they go, the address is served again.
+        slow.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(parseRaw(rawExchange(port, options, "127.0.0.1")).status, 200,
+                                  10000);
     }
 
     void dataIsTheUsersAloneWhateverTheUmask()
