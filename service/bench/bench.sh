@@ -12,7 +12,9 @@ command -v wrk >/dev/null || { echo "wrk is missing (apt-get install wrk)" >&2; 
 
 data="$(mktemp -d)"
 log="$data/service.log"
-"$exe" --port 0 --data "$data" --seed --threads "${BENCH_THREADS:-$((connections + 20))}" >"$log" 2>&1 &
+# wrk's connections all come from 127.0.0.1: the address is given room for them.
+"$exe" --port 0 --data "$data" --seed --threads "${BENCH_THREADS:-$((connections + 20))}" \
+    --connections-per-address "$((connections + 20))" >"$log" 2>&1 &
 pid=$!
 trap 'kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
 

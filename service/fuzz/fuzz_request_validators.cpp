@@ -102,14 +102,19 @@ void requestHead(const std::string &text)
         start = end + 1;
     }
     try {
-        RequestGate::check(req, 8080);
+        const size_t limit = RequestGate::check(req, 8080);
         require(RequestGate::hostAllowed(req.get_header_value("Host"), 8080));
         const std::string length = req.get_header_value("Content-Length");
         const bool noBody = length.find_first_not_of('0') == std::string::npos;
-        if (!req.has_header("Transfer-Encoding") && noBody)
+        if (limit == 0) {
+            require(!req.has_header("Transfer-Encoding") && noBody);
             return;
+        }
         const std::string type = RequestGate::mediaType(req.get_header_value("Content-Type"));
-        require(type == "application/json" || type == "multipart/form-data");
+        require(limit
+                == (type == "application/json"      ? RequestGate::kMaxJsonBytes
+                    : type == "multipart/form-data" ? RequestGate::kMaxMultipartBytes
+                                                    : 0));
     } catch (const ApiError &e) {
         answerOf(e);
     }

@@ -26,6 +26,13 @@ public:
     {
         return ApiError(403, "Аккаунт заблокирован за нарушение правил.", Json(), "account_banned");
     }
+    // Too busy for the request now: the client may try again after `retryAfter` seconds.
+    static ApiError busy(std::string message, int retryAfter)
+    {
+        ApiError e(503, std::move(message));
+        e.m_retryAfter = retryAfter;
+        return e;
+    }
     // A single-field refusal.
     static ApiError field(const std::string &key, const std::string &message)
     {
@@ -35,6 +42,8 @@ public:
     }
 
     int status() const { return m_status; }
+    // Seconds for a Retry-After header; 0 for none.
+    int retryAfter() const { return m_retryAfter; }
     Json body() const
     {
         Json body = Json::object();
@@ -51,4 +60,5 @@ private:
     std::string m_message;
     Json m_errors;
     std::string m_code;
+    int m_retryAfter = 0;
 };

@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
 thread_local bool t_closeAfterResponse = false;
+class DeadlineStream;
+thread_local DeadlineStream *t_stream = nullptr;
 
 // Waits until the socket is ready for `events` or the deadline passes.
 bool waitUntil(int sock, short events, SteadyClock::time_point deadline)
@@ -59,12 +62,25 @@ public:
 
     bool hasBuffered() const { return m_offset < m_size; }
     bool expired() const { return m_expired; }
+    bool bodyTooLarge() const { return m_bodyTooLarge; }
 
     // Starts the clock for the next request on this connection.
     void startRequest()
     {
         m_readDeadline = SteadyClock::now() + m_limits.requestRead;
         m_writing = false;
+        m_left = std::numeric_limits<size_t>::max();
+        m_noBody = false;
+        m_bodyTooLarge = false;
+    }
+
+    // From here on, what is read is the request's body. The HTTP layer bounds a body only by
+    // its Content-Length: a chunked one, or one that runs until the peer closes, it would read
+    // whole into memory.
+    void limitBody(size_t bytes)
+    {
+        m_left = bytes;
+        m_noBody = bytes == 0;
     }
 
     bool is_readable() const override
@@ -76,23 +92,17 @@ public:
 
     ssize_t read(char *ptr, size_t size) override
     {
-        if (!hasBuffered()) {
-            if (!waitUntil(m_sock, POLLIN, m_readDeadline)) {
-                m_expired = true;
-                return -1;
-            }
-            if (size >= sizeof m_buffer)
-                return receive(ptr, size);
-            const ssize_t n = receive(m_buffer, sizeof m_buffer);
-            if (n <= 0)
-                return n;
-            m_offset = 0;
-            m_size = static_cast<size_t>(n);
+        if (m_left == 0) {
+            if (m_noBody)
+                return 0;
+            m_bodyTooLarge = true;
+            return -1;
         }
-        const size_t n = std::min(size, m_size - m_offset);
-        std::memcpy(ptr, m_buffer + m_offset, n);
-        m_offset += n;
-        return static_cast<ssize_t>(n);
+        size = std::min(size, m_left);
+        const ssize_t n = readSome(ptr, size);
+        if (n > 0)
+            m_left -= static_cast<size_t>(n);
+        return n;
     }
 
     ssize_t write(const char *ptr, size_t size) override
@@ -131,6 +141,27 @@ public:
     socket_t socket() const override { return m_sock; }
 
 private:
+    ssize_t readSome(char *ptr, size_t size)
+    {
+        if (!hasBuffered()) {
+            if (!waitUntil(m_sock, POLLIN, m_readDeadline)) {
+                m_expired = true;
+                return -1;
+            }
+            if (size >= sizeof m_buffer)
+                return receive(ptr, size);
+            const ssize_t n = receive(m_buffer, sizeof m_buffer);
+            if (n <= 0)
+                return n;
+            m_offset = 0;
+            m_size = static_cast<size_t>(n);
+        }
+        const size_t n = std::min(size, m_size - m_offset);
+        std::memcpy(ptr, m_buffer + m_offset, n);
+        m_offset += n;
+        return static_cast<ssize_t>(n);
+    }
+
     ssize_t receive(char *ptr, size_t size)
     {
         ssize_t n;
@@ -146,10 +177,42 @@ private:
     SteadyClock::time_point m_writeDeadline = SteadyClock::now();
     bool m_writing = false;
     bool m_expired = false;
+    size_t m_left = std::numeric_limits<size_t>::max(); // bytes the request may still take
+    bool m_noBody = false;
+    bool m_bodyTooLarge = false;
     char m_buffer[16 * 1024];
     size_t m_offset = 0;
     size_t m_size = 0;
 };
+
+std::string peerAddress(int sock)
+{
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    std::string ip;
+    int port = 0;
+    if (::getpeername(sock, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
+        addressOf(addr, ip, port);
+    return ip;
+}
+
+// Answers a connection over its address's share without waiting on the peer in any way: what it
+// sent so far is taken (closing with it unread would reset the connection before the answer is
+// read), the answer goes out if the socket takes it now, and the connection is closed.
+void refuseCrowded(int sock)
+{
+    char sink[4096];
+    for (int i = 0; i < 16 && ::recv(sock, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+    }
+    static const std::string answer = [] {
+        const std::string body
+            = R"({"message":"Слишком много соединений с этого адреса. Попробуйте позже."})";
+        return "HTTP/1.1 429 Too Many Requests\r\nConnection: close\r\n"
+               "Content-Type: application/json; charset=utf-8\r\nContent-Length: "
+               + std::to_string(body.size()) + "\r\n\r\n" + body;
+    }();
+    ::send(sock, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
 
 } // namespace
 
@@ -158,9 +221,61 @@ void GuardedServer::closeAfterResponse()
     t_closeAfterResponse = true;
 }
 
+void GuardedServer::limitBody(size_t bytes)
+{
+    if (t_stream)
+        t_stream->limitBody(bytes);
+}
+
+int GuardedServer::readFailureStatus(int status)
+{
+    if (status != 400 || !t_stream)
+        return status;
+    if (t_stream->bodyTooLarge())
+        return 413;
+    if (t_stream->expired())
+        return 408;
+    return status;
+}
+
+bool GuardedServer::admit(const std::string &address)
+{
+    std::lock_guard<std::mutex> guard(m_peersMutex);
+    size_t &open = m_peers[address];
+    if (open >= m_limits.connectionsPerAddress)
+        return false;
+    ++open;
+    return true;
+}
+
+void GuardedServer::release(const std::string &address)
+{
+    std::lock_guard<std::mutex> guard(m_peersMutex);
+    const auto it = m_peers.find(address);
+    if (it != m_peers.end() && --it->second == 0)
+        m_peers.erase(it);
+}
+
 bool GuardedServer::process_and_close_socket(socket_t sock)
 {
+    // Checked before anything is read: a connection over the share never waits on its peer.
+    const std::string address = peerAddress(sock);
+    if (address.empty() || !admit(address)) {
+        if (!address.empty())
+            refuseCrowded(sock);
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return false;
+    }
+    struct Admitted
+    {
+        GuardedServer &server;
+        const std::string &address;
+        ~Admitted() { server.release(address); }
+    } admitted{*this, address};
+
     DeadlineStream stream(sock, m_limits);
+    t_stream = &stream;
     bool ok = false;
     for (size_t left = keep_alive_max_count_; left > 0; --left) {
         // Wait for the next request in short slices, so that stop() is not held up.
@@ -189,6 +304,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
         if (!ok || closed || stream.expired())
             break;
     }
+    t_stream = nullptr;
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
     return ok;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
@@ -25,6 +26,13 @@ int main(int argc, char **argv)
 
     // Whatever the caller's umask, the data and photos we write are the user's alone.
     ::umask(077);
+
+#ifdef __GLIBC__
+    // Decoded pictures go back to the system once freed. Left to itself, glibc raises this
+    // threshold to the largest block freed so far, after which each worker thread's heap keeps
+    // the pixels of its last decode: eight threads held as much as eight decodes at once.
+    ::mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
 
     // Drawing the demo photos needs fonts, hence a GUI application, but never a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");

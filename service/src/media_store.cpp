@@ -1,5 +1,6 @@
 #include "media_store.h"
 
+#include "api_error.h"
 #include "passwords.h"
 
 #include <QBuffer>
@@ -14,18 +15,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <regex>
 #include <stdexcept>
 
-MediaStore::MediaStore(std::string dir)
+MediaStore::MediaStore(std::string dir, std::chrono::milliseconds decodeWait)
     : m_dir(std::move(dir))
+    , m_decodeWait(decodeWait)
 {
     if (!QDir().mkpath(QString::fromStdString(m_dir)) || ::chmod(m_dir.c_str(), 0700) != 0)
         throw std::runtime_error("cannot create media folder " + m_dir);
 }
 
 MediaStore::Decoded MediaStore::decode(const std::string &bytes, size_t maxBytes)
+{
+    return decode(bytes, maxBytes, nullptr, {});
+}
+
+MediaStore::Decoded MediaStore::decodeUpload(const std::string &bytes, size_t maxBytes)
+{
+    return decode(bytes, maxBytes, &m_turns, m_decodeWait);
+}
+
+MediaStore::Decoded MediaStore::decode(const std::string &bytes, size_t maxBytes, Turns *turns,
+                                       std::chrono::milliseconds wait)
 {
     if (bytes.empty())
         return {{}, "Файл пустой."};
@@ -51,13 +65,33 @@ MediaStore::Decoded MediaStore::decode(const std::string &bytes, size_t maxBytes
     }
     if (!size.isValid())
         return {{}, "Не удалось прочитать изображение."};
+    // A picture of 16 bits a channel is decoded at 8 bytes a pixel, and counts double.
+    const int64_t pixelBytes
+        = std::max(4, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
     if (size.width() > kMaxSide || size.height() > kMaxSide
-        || int64_t(size.width()) * size.height() > kMaxPixels)
+        || int64_t(size.width()) * size.height() * pixelBytes > kMaxPixels * 4)
         return {{}, "Изображение слишком большое по размеру."};
     if (size.width() < 64 || size.height() < 64)
         return {{}, "Изображение слишком маленькое: нужно хотя бы 64×64 точки."};
     // A second guard inside the decoder, in case a format's header understates the picture.
     reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)) + 1);
+
+    // The header is accepted; its pixels are decoded only in a turn.
+    struct Turn
+    {
+        Turns *turns = nullptr;
+        ~Turn()
+        {
+            if (turns)
+                turns->release();
+        }
+    } turn;
+    if (turns) {
+        if (!turns->try_acquire_for(wait))
+            throw ApiError::busy(
+                "Сейчас обрабатываются другие фото. Попробуйте через несколько секунд.", 2);
+        turn.turns = turns;
+    }
     // JPEG can be decoded straight at a smaller scale, which saves most of the memory.
     if (reader.format() == "jpeg" && (size.width() > kStoredSide || size.height() > kStoredSide))
         reader.setScaledSize(size.scaled(kStoredSide, kStoredSide, Qt::KeepAspectRatio));

@@ -23,21 +23,27 @@ bool hostAllowed(const std::string &host, int port)
     return false;
 }
 
-void check(const httplib::Request &req, int port)
+size_t check(const httplib::Request &req, int port)
 {
     if (!hostAllowed(req.get_header_value("Host"), port))
         throw ApiError(421, "Запрос адресован другому серверу.");
 
     const bool chunked = req.has_header("Transfer-Encoding");
+    const bool sized = req.has_header("Content-Length");
     size_t length = 0;
-    if (req.has_header("Content-Length")) {
+    if (sized) {
         const std::string text = req.get_header_value("Content-Length");
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
         if (ec != std::errc() || end != text.data() + text.size())
             throw ApiError(400, "Некорректный запрос.");
     }
-    if (length == 0 && !chunked)
-        return;
+    // The HTTP layer reads a typed body of these methods without a length until the peer
+    // closes its side; any other request without a length has no body.
+    const bool untilClosed
+        = !chunked && !sized && req.has_header("Content-Type")
+          && (req.method == "POST" || req.method == "PUT" || req.method == "PATCH");
+    if (length == 0 && !chunked && !untilClosed)
+        return 0;
 
     const std::string encoding = lowerAscii(trimmed(req.get_header_value("Content-Encoding")));
     if (!encoding.empty() && encoding != "identity")
@@ -52,6 +58,7 @@ void check(const httplib::Request &req, int port)
         throw ApiError(415, "Тело запроса должно быть в формате JSON или multipart/form-data.");
     if (length > limit)
         throw ApiError(413, "Запрос слишком большой.");
+    return limit;
 }
 
 } // namespace RequestGate

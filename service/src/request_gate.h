@@ -15,8 +15,9 @@ constexpr size_t kMaxMultipartBytes = 64 * 1024 * 1024;
 
 // Throws ApiError when the request is refused: a Host other than this machine's loopback names
 // with `port`, a body that is neither JSON nor multipart form data, a compressed body, or a body
-// larger than allowed for its type.
-void check(const httplib::Request &req, int port);
+// larger than allowed for its type. Otherwise returns the most bytes its body may take as sent
+// (chunked, or without a length, it is known only while read), 0 when it has none.
+size_t check(const httplib::Request &req, int port);
 
 // The media type of a Content-Type value, lower case, without parameters.
 std::string mediaType(const std::string &contentType);

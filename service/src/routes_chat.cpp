@@ -118,8 +118,8 @@ void Service::routesChat()
                    fields["body"] = req.get_file_value("body").content;
                Validator v(fields);
                const auto text = ChatRules::messageText(v, "body", false);
-               MediaStore::Decoded decoded = MediaStore::decode(req.get_file_value("photo").content,
-                                                                MediaStore::kMaxChatPhotoBytes);
+               MediaStore::Decoded decoded = m_media.decodeUpload(
+                   req.get_file_value("photo").content, MediaStore::kMaxChatPhotoBytes);
                if (!decoded.error.empty())
                    v.fail("photo", decoded.error);
                v.check();

@@ -239,6 +239,8 @@ void Service::routesDiscover()
                Http::json(res, 200, answer);
            });
 
+    // Likes and visits of someone who hid their profile stay stored (they count again once the
+    // profile is shown) but are left out of these lists, as the profile is left out of the deck.
     authed(
         Method::Get, "/api/v1/likes",
         [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
@@ -248,6 +250,7 @@ void Service::routesDiscover()
                 peopleList(db.db(), presenter(db.db()), auth.me,
                            "SELECT s.user_id, NULL FROM swipes s JOIN users u ON u.id = s.user_id"
                            " WHERE s.target_id = ?1 AND s.action != 'pass' AND u.is_banned = 0"
+                           " AND u.is_hidden = 0"
                            " AND NOT EXISTS (SELECT 1 FROM swipes mine WHERE mine.user_id = ?1"
                            "   AND mine.target_id = s.user_id)"
                            " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1"
@@ -265,6 +268,7 @@ void Service::routesDiscover()
                                      "SELECT v.visitor_id, v.visited_at FROM visits v"
                                      " JOIN users u ON u.id = v.visitor_id"
                                      " WHERE v.visited_id = ?1 AND u.is_banned = 0"
+                                     " AND u.is_hidden = 0"
                                      " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1"
                                      "   AND b.blocked_id = v.visitor_id) OR (b.user_id ="
                                      "   v.visitor_id AND b.blocked_id = ?1))"

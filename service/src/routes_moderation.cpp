@@ -148,7 +148,7 @@ void Service::routesModeration()
             }
             if (!req.has_file("photo"))
                 throw ApiError::field("photo", "Прикрепите селфи.");
-            MediaStore::Decoded decoded = MediaStore::decode(req.get_file_value("photo").content);
+            MediaStore::Decoded decoded = m_media.decodeUpload(req.get_file_value("photo").content);
             if (!decoded.error.empty())
                 throw ApiError::field("photo", decoded.error);
             const std::string file = m_media.save(decoded.image);

@@ -234,7 +234,7 @@ void Service::routesPhotos()
                Validator v(Json::object());
                std::vector<QImage> images;
                for (size_t i = 0; i < parts.size(); ++i) {
-                   MediaStore::Decoded decoded = MediaStore::decode(parts[i]->content);
+                   MediaStore::Decoded decoded = m_media.decodeUpload(parts[i]->content);
                    if (!decoded.error.empty())
                        v.fail("photos." + std::to_string(i), decoded.error);
                    images.push_back(std::move(decoded.image));

@@ -25,6 +25,13 @@ void json(httplib::Response &res, int status, const Json &body)
                     "application/json; charset=utf-8");
 }
 
+void error(httplib::Response &res, const ApiError &e)
+{
+    json(res, e.status(), e.body());
+    if (e.retryAfter() > 0)
+        res.set_header("Retry-After", std::to_string(e.retryAfter()));
+}
+
 int64_t pathId(const httplib::Request &req, int index)
 {
     const auto value = parsePositive(req.matches[index].str());
@@ -55,7 +62,7 @@ static std::string openDataDir(const std::string &dir)
 Service::Service(Settings settings)
     : m_settings(std::move(settings))
     , m_db(std::make_unique<Database>(openDataDir(m_settings.dataDir) + "/velmora.sqlite3"))
-    , m_media(m_settings.dataDir + "/media")
+    , m_media(m_settings.dataDir + "/media", std::chrono::milliseconds(m_settings.decodeWaitMs))
     , m_jobs(*m_db)
 {
     Schema::apply(*m_db);
@@ -65,15 +72,16 @@ Service::Service(Settings settings)
         = [threads] { return new ConnectionPool(threads, std::max<size_t>(threads, 512)); };
     GuardedServer::Limits limits;
     limits.requestRead = std::chrono::milliseconds(m_settings.readTimeoutMs);
+    limits.connectionsPerAddress = static_cast<size_t>(m_settings.connectionsPerAddress);
     m_server.setLimits(limits);
     m_server.set_payload_max_length(RequestGate::kMaxMultipartBytes);
     m_server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
         try {
-            RequestGate::check(req, m_port);
+            GuardedServer::limitBody(RequestGate::check(req, m_port));
             return httplib::Server::HandlerResponse::Unhandled;
         } catch (const ApiError &e) {
             // The body, if any, is left unread: the connection cannot carry another request.
-            Http::json(res, e.status(), e.body());
+            Http::error(res, e);
             res.set_header("Connection", "close");
             GuardedServer::closeAfterResponse();
             return httplib::Server::HandlerResponse::Handled;
@@ -85,7 +93,9 @@ Service::Service(Settings settings)
         if (!res.body.empty())
             return;
         // The HTTP layer refused the request itself (malformed, unknown route, too large): what
-        // follows on the connection cannot be trusted to start a new request.
+        // follows on the connection cannot be trusted to start a new request. It calls every
+        // body it could not read malformed, also one past its limit or one that came too slowly.
+        res.status = GuardedServer::readFailureStatus(res.status);
         res.set_header("Connection", "close");
         GuardedServer::closeAfterResponse();
         const char *message = "Что-то пошло не так.";
@@ -185,7 +195,7 @@ void Service::route(Method method, const std::string &pattern, Handler handler)
               try {
                   handler(req, res);
               } catch (const ApiError &e) {
-                  Http::json(res, e.status(), e.body());
+                  Http::error(res, e);
               }
           };
     switch (method) {

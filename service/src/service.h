@@ -88,6 +88,8 @@ private:
 // Helpers shared by the route files.
 namespace Http {
 void json(httplib::Response &res, int status, const Json &body);
+// A refusal's status and body, and its Retry-After when it has one.
+void error(httplib::Response &res, const ApiError &e);
 // The numeric path parameter `index`; an id that does not fit is an unknown id.
 int64_t pathId(const httplib::Request &req, int index = 1);
 Json body(const httplib::Request &req);

@@ -20,7 +20,8 @@ const char *Settings::usage()
     return "usage: velmora-service [--port N] [--data DIR] [--seed]\n"
            "                      [--demo-email E] [--demo-password P]\n"
            "                      [--reply-delay MS] [--review-delay MS] [--threads N]\n"
-           "                      [--hash-iterations N] [--read-timeout MS]\n"
+           "                      [--hash-iterations N] [--read-timeout MS] [--decode-wait MS]\n"
+           "                      [--connections-per-address N]\n"
            "                      [--reject-selfies]\n"
            "  --port 0 picks a free port. The demo account can also be set with\n"
            "  VELMORA_DEMO_EMAIL and VELMORA_DEMO_PASSWORD.\n";
@@ -69,6 +70,10 @@ bool Settings::parse(int argc, char **argv, Settings &out, std::string &error)
             ok = toInt(value, 1, 1024, out.threads);
         else if (flag == "--read-timeout")
             ok = toInt(value, 100, 600000, out.readTimeoutMs);
+        else if (flag == "--connections-per-address")
+            ok = toInt(value, 1, 100000, out.connectionsPerAddress);
+        else if (flag == "--decode-wait")
+            ok = toInt(value, 0, 600000, out.decodeWaitMs);
         else if (flag == "--hash-iterations")
             ok = toInt(value, 1000, 10000000, out.hashIterations);
         else {

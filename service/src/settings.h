@@ -15,6 +15,8 @@ struct Settings
     bool rejectSelfies = false; // the review refuses every selfie (to see a refusal)
     int threads = 32;           // HTTP worker threads kept ready (more start while all are busy)
     int readTimeoutMs = 10000;  // a request has to arrive in full within this time
+    int decodeWaitMs = 10000;   // an upload waits this long for its turn to be decoded, then 503
+    int connectionsPerAddress = 64; // connections one client address may hold at once
     int hashIterations = 120000;
 
     // Parses argv; on a bad flag fills `error` and returns false.

@@ -84,6 +84,7 @@ static Reply toReply(const httplib::Result &result)
     reply.status = result->status;
     reply.raw = result->body;
     reply.contentType = result->get_header_value("Content-Type");
+    reply.retryAfter = result->get_header_value("Retry-After");
     reply.body = Json::parse(result->body, nullptr, false);
     if (reply.body.is_discarded())
         reply.body = nullptr;
@@ -207,6 +208,11 @@ bool RawConnection::send(const std::string &bytes)
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+void RawConnection::finishSending()
+{
+    ::shutdown(m_fd, SHUT_WR);
 }
 
 std::string RawConnection::readUntilClosed(int timeoutMs, bool *closed)
@@ -335,10 +341,10 @@ static std::string pngChunk(const std::string &type, const std::string &data)
            + bigEndian(crc32(type + data));
 }
 
-std::string pngHeaderOnly(uint32_t width, uint32_t height)
+std::string pngHeaderOnly(uint32_t width, uint32_t height, int bitDepth)
 {
     const std::string header
-        = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5);
+        = bigEndian(width) + bigEndian(height) + char(bitDepth) + std::string("\x06\0\0\0", 4);
     // Deflate data of a few zero bytes: valid, far too short for the declared picture.
     const std::string idat("\x78\x9c\x63\x60\x00\x00\x00\x02\x00\x01", 10);
     return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", idat)

@@ -27,6 +27,7 @@ public:
     int stop();
     int port() const { return m_port; }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
     QString dataDir() const { return m_dir.path(); }
     QString output() const { return m_output; }
 
@@ -43,6 +44,7 @@ struct Reply
     Json body; // parsed body, or null when it is not JSON
     std::string raw;
     std::string contentType;
+    std::string retryAfter;
 
     std::string message() const;
     // The first field of `errors`, or empty.
@@ -97,8 +99,11 @@ public:
 
     bool open(int port, const std::string &sourceAddress = "127.0.0.1");
     bool send(const std::string &bytes);
+    // Closes the sending side: the service reads the end of what was sent.
+    void finishSending();
     // Everything the service sends until it closes the connection or `timeoutMs` pass.
     std::string readUntilClosed(int timeoutMs, bool *closed = nullptr);
+    int fd() const { return m_fd; }
 
 private:
     int m_fd = -1;
@@ -132,9 +137,9 @@ Account signUp(Api &api, const std::string &email, const std::string &gender = "
 Account person(Api &api, const std::string &email, const std::string &gender,
                const std::string &birthdate, const Json &profile);
 std::string uniqueEmail(const std::string &prefix);
-// A PNG whose header declares width × height but whose pixel data is a few bytes: what a
-// decompression bomb looks like before decoding.
-std::string pngHeaderOnly(uint32_t width, uint32_t height);
+// A PNG whose header declares width × height (RGBA, `bitDepth` bits a channel) but whose pixel
+// data is a few bytes: what a decompression bomb looks like before decoding.
+std::string pngHeaderOnly(uint32_t width, uint32_t height, int bitDepth = 8);
 } // namespace Fixture
 
 // Ids of the records in the `data` list of an answer.

@@ -337,6 +337,50 @@ private slots:
         QCOMPARE(dataIds(m_api->get("/visitors", hidden.token)), std::vector<int64_t>{a.id});
     }
 
+    // Someone who hid their profile is seen by nobody new: not among the likes or the visitors
+    // of the people they liked and visited; a partner they already have keeps the conversation.
+    void hiddenProfileIsOutOfLikesAndVisitors()
+    {
+        const Account seen = person(*m_api, uniqueEmail("seen"), "male", "1990-01-01",
+                                    profile("Москва", "female"));
+        const Account partner = person(*m_api, uniqueEmail("partner"), "male", "1990-01-01",
+                                       profile("Москва", "female"));
+        const Account hiding = person(*m_api, uniqueEmail("hiding"), "female", "1990-01-01",
+                                      profile("Москва", "male"));
+        auto like = [&](const Account &from, const Account &to) {
+            return m_api
+                ->send("POST", "/swipes", {{"target_user_id", to.id}, {"action", "like"}},
+                       from.token)
+                .status;
+        };
+        QCOMPARE(m_api->get("/users/" + std::to_string(seen.id), hiding.token).status, 200);
+        QCOMPARE(like(hiding, seen), 200);
+        QCOMPARE(like(hiding, partner), 200);
+        QCOMPARE(like(partner, hiding), 200);
+        const std::vector<int64_t> conversation = dataIds(m_api->get("/matchups", partner.token));
+        QCOMPARE(conversation.size(), 1u);
+
+        const std::vector<int64_t> hidingOnly{hiding.id};
+        QCOMPARE(dataIds(m_api->get("/likes", seen.token)), hidingOnly);
+        QCOMPARE(dataIds(m_api->get("/visitors", seen.token)), hidingOnly);
+
+        QCOMPARE(m_api->send("PATCH", "/profile", {{"is_hidden", true}}, hiding.token).status, 200);
+        for (const char *list : {"/likes", "/visitors"}) {
+            const Reply r = m_api->get(list, seen.token);
+            QCOMPARE(r.status, 200);
+            QVERIFY2(r.body["data"].empty(), r.raw.c_str());
+            QCOMPARE(r.body["meta"]["total"], 0);
+        }
+        const Reply chats = m_api->get("/matchups", partner.token);
+        QCOMPARE(dataIds(chats), conversation);
+        QCOMPARE(chats.body["data"][0]["partner"]["id"], hiding.id);
+
+        QCOMPARE(m_api->send("PATCH", "/profile", {{"is_hidden", false}}, hiding.token).status,
+                 200);
+        QCOMPARE(dataIds(m_api->get("/likes", seen.token)), hidingOnly);
+        QCOMPARE(dataIds(m_api->get("/visitors", seen.token)), hidingOnly);
+    }
+
 private:
     ServiceProcess m_plain;
     ServiceProcess m_seeded;

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -22,6 +25,59 @@ bool userOnly(const QString &path)
 {
     struct stat info = {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 077) == 0;
+}
+
+// Raises the soft limit on open files towards `wanted` as far as the hard limit allows; returns
+// the limit then in force.
+rlim_t openFilesUpTo(rlim_t wanted)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = std::min(wanted, limit.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur;
+}
+
+// Of `connections`, those the service closed: waits until at least `expected` are, or `timeoutMs`
+// pass. Each closed one's answer is put in `answers`.
+int closedByService(const std::vector<std::unique_ptr<RawConnection>> &connections, int expected,
+                    int timeoutMs, std::vector<std::string> &answers)
+{
+    std::vector<bool> closed(connections.size(), false);
+    std::vector<std::string> received(connections.size());
+    int count = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (count < expected && timer.elapsed() < timeoutMs) {
+        std::vector<pollfd> waiting;
+        std::vector<size_t> index;
+        for (size_t i = 0; i < connections.size(); ++i) {
+            if (!closed[i]) {
+                waiting.push_back({connections[i]->fd(), POLLIN, 0});
+                index.push_back(i);
+            }
+        }
+        if (::poll(waiting.data(), waiting.size(), 100) <= 0)
+            continue;
+        for (size_t k = 0; k < waiting.size(); ++k) {
+            if (!waiting[k].revents)
+                continue;
+            const size_t i = index[k];
+            char buffer[4096];
+            ssize_t n;
+            while ((n = ::recv(waiting[k].fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                received[i].append(buffer, size_t(n));
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                closed[i] = true;
+                ++count;
+                answers.push_back(received[i]);
+            }
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -140,6 +196,16 @@ private slots:
                               {{"Authorization", "Bearer " + a.token}, {"Content-Length", "0"}})
                      .status,
                  200);
+        // Neither a length nor chunks: the request has no body, and is answered at once.
+        const Account b = signUp(*m_api, uniqueEmail("nolength"));
+        QElapsedTimer timer;
+        timer.start();
+        const Reply r = parseRaw(
+            rawExchange(m_service.port(), "POST /api/v1/discover/reset HTTP/1.1\r\nHost: "
+                                              + host("127.0.0.1") + "\r\nAuthorization: Bearer "
+                                              + b.token + "\r\nConnection: close\r\n\r\n"));
+        QCOMPARE(r.status, 200);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void oversizedJsonIsRefusedUnread()
@@ -153,8 +219,85 @@ private slots:
         QCOMPARE(m_api->get("/auth/me", a.token).status, 200);
     }
 
+    void bodyFraming_data()
+    {
+        QTest::addColumn<QString>("framing");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<int>("status");
+        QTest::newRow("multipart of 66 MB with its length") << "length"
+                                                            << "multipart" << 66 << 413;
+        QTest::newRow("multipart of 66 MB in chunks") << "chunked"
+                                                      << "multipart" << 66 << 413;
+        QTest::newRow("multipart of 66 MB without a length") << "none"
+                                                             << "multipart" << 66 << 413;
+        QTest::newRow("json of 2 MB in chunks") << "chunked"
+                                                << "json" << 2 << 413;
+        QTest::newRow("json of 2 MB without a length") << "none"
+                                                       << "json" << 2 << 413;
+        QTest::newRow("photo in chunks") << "chunked"
+                                         << "multipart" << 0 << 201;
+    }
+
+    // A body over its limit is refused with 413 whether its size is stated up front or known only
+    // while it is read; without the limit the HTTP layer would read any chunked body whole.
+    void bodyFraming()
+    {
+        QFETCH(QString, framing);
+        QFETCH(QString, type);
+        QFETCH(int, megabytes);
+        QFETCH(int, status);
+        const Account a = signUp(*m_api, uniqueEmail("framing"));
+        const size_t size = size_t(megabytes) * 1024 * 1024;
+        std::string path = "/api/v1/profile";
+        std::string method = "PATCH";
+        std::string contentType = "application/json";
+        std::string body;
+        if (type == "json") {
+            body = Json{{"bio", std::string(size, 'a')}}.dump();
+        } else {
+            path = "/api/v1/photos";
+            method = "POST";
+            contentType = "multipart/form-data; boundary=b0undary";
+            body = "--b0undary\r\nContent-Disposition: form-data; name=\"photos[]\";"
+                   " filename=\"p.png\"\r\nContent-Type: image/png\r\n\r\n"
+                   + (size ? std::string(size, 'x') : image()) + "\r\n--b0undary--\r\n";
+        }
+        std::string head = method + " " + path + " HTTP/1.1\r\nHost: " + host("127.0.0.1")
+                           + "\r\nAuthorization: Bearer " + a.token
+                           + "\r\nContent-Type: " + contentType + "\r\nConnection: close\r\n";
+        if (framing == "length") {
+            head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        } else if (framing == "chunked") {
+            head += "Transfer-Encoding: chunked\r\n";
+            std::string chunked;
+            constexpr size_t kChunk = 64 * 1024;
+            for (size_t at = 0; at < body.size(); at += kChunk) {
+                const std::string piece = body.substr(at, kChunk);
+                chunked += QByteArray::number(qulonglong(piece.size()), 16).toStdString() + "\r\n"
+                           + piece + "\r\n";
+            }
+            body = chunked + "0\r\n\r\n";
+        }
+
+        RawConnection c;
+        QVERIFY(c.open(m_service.port()));
+        // Sent alongside the reading: the service may answer before it has taken it all.
+        std::thread sender([&c, request = head + "\r\n" + body] {
+            if (c.send(request))
+                c.finishSending();
+        });
+        const Reply r = parseRaw(c.readUntilClosed(30000));
+        sender.join();
+        QCOMPARE(r.status, status);
+        if (status == 413)
+            QCOMPARE(r.message(), "Запрос слишком большой.");
+        QCOMPARE(m_api->get("/options").status, 200);
+    }
+
     // Peers that drip a request byte by byte: more of them than workers kept ready, and still the
-    // service answers others at once and cuts each dripping peer off after the read limit.
+    // service answers others at once and cuts each dripping peer off after the read limit, with a
+    // 408 that says why.
     void slowPeersHoldNoWorkers()
     {
         ServiceProcess service;
@@ -197,14 +340,72 @@ private slots:
         QVERIFY2(answeredIn < 1000, qPrintable(QString::number(answeredIn)));
 
         int cut = 0;
+        int toldWhy = 0;
         for (auto &c : slow) {
             bool closed = false;
-            c->readUntilClosed(10000, &closed);
+            const Reply r = parseRaw(c->readUntilClosed(10000, &closed));
             cut += closed ? 1 : 0;
+            toldWhy += r.status == 408 && !r.message().empty() ? 1 : 0;
         }
         QCOMPARE(cut, kSlow);
+        QCOMPARE(toldWhy, kSlow);
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(api.get("/options").status, 200);
+    }
+
+    // A flood of connections from one address that send part of a request and then nothing:
+    // the service keeps its share of them, refuses the rest at once without a worker waiting on
+    // any, and answers another address as quickly as ever.
+    void connectionsPerAddressAreCapped()
+    {
+        constexpr int kShare = 64;
+        const int slowCount = int(std::min<rlim_t>(1500, openFilesUpTo(1700) - 200));
+        QVERIFY2(slowCount > 4 * kShare, qPrintable(QString::number(slowCount)));
+        ServiceProcess service;
+        // Kept far longer than the test: whatever is closed was closed for being over the share.
+        QVERIFY2(service.start({"--threads", "4", "--read-timeout", "60000"}),
+                 qPrintable(service.output()));
+        const int port = service.port();
+        const std::string head = "POST /api/v1/auth/login HTTP/1.1\r\nHost: 127.0.0.1:"
+                                 + std::to_string(port) + "\r\nX-Slow: ";
+        std::vector<std::unique_ptr<RawConnection>> slow;
+        for (int i = 0; i < slowCount; ++i) {
+            slow.push_back(std::make_unique<RawConnection>());
+            QVERIFY(slow.back()->open(port, "127.0.0.1"));
+            QVERIFY(slow.back()->send(head));
+        }
+
+        const std::string options = "GET /api/v1/options HTTP/1.1\r\nHost: 127.0.0.1:"
+                                    + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+        QElapsedTimer timer;
+        timer.start();
+        RawConnection other;
+        QVERIFY(other.open(port, "127.0.0.2") && other.send(options));
+        QCOMPARE(parseRaw(other.readUntilClosed(5000)).status, 200);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+
+        std::vector<std::string> answers;
+        QCOMPARE(closedByService(slow, slowCount - kShare, 20000, answers), slowCount - kShare);
+        int told = 0;
+        for (const std::string &answer : answers) {
+            const Reply r = parseRaw(answer);
+            QVERIFY2(answer.empty() || r.status == 429, answer.c_str());
+            told += r.status == 429 && !r.message().empty() ? 1 : 0;
+        }
+        QVERIFY(told > 0);
+        // The address is at its share: one more is refused too, while the others are kept.
+        QCOMPARE(parseRaw(rawExchange(port, options, "127.0.0.1")).status, 429);
+        int kept = 0;
+        for (const auto &c : slow) {
+            pollfd p{c->fd(), POLLIN, 0};
+            kept += ::poll(&p, 1, 0) == 0 ? 1 : 0;
+        }
+        QCOMPARE(kept, kShare);
+
+        // Once they go, the address is served again.
+        slow.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(parseRaw(rawExchange(port, options, "127.0.0.1")).status, 200,
+                                  10000);
     }
 
     void dataIsTheUsersAloneWhateverTheUmask()

@@ -1,9 +1,54 @@
 // Profile photos and the verification selfie: what is stored, served and refused.
 #include "service_fixture.h"
 
+#include <QFile>
 #include <QTest>
 
+#include <thread>
+
 using namespace Fixture;
+
+namespace {
+
+// The most memory the process has held so far, in kB.
+qint64 peakMemoryKb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// The largest picture a profile takes, as a PNG: decoded, 48 MB.
+const std::string &largestPicture()
+{
+    static const std::string bytes = image(4096, 3072, "PNG");
+    return bytes;
+}
+
+// Uploads the picture as the first photo of each account, all at once.
+std::vector<Reply> uploadAtOnce(int port, const std::vector<Account> &accounts)
+{
+    std::vector<Reply> replies(accounts.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < accounts.size(); ++i) {
+        threads.emplace_back([&, i] {
+            Api api(port);
+            replies[i]
+                = api.upload("/photos", {{"photos[]", largestPicture(), "large.png", "image/png"}},
+                             accounts[i].token);
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    return replies;
+}
+
+} // namespace
 
 class TestServicePhotos : public QObject
 {
@@ -12,6 +57,15 @@ class TestServicePhotos : public QObject
     int photoCount(const Account &a)
     {
         return static_cast<int>(m_api->get("/auth/me", a.token).body["data"]["photos"].size());
+    }
+
+    // Two people who liked each other: the id of their conversation.
+    int64_t matchup(const Account &a, const Account &b)
+    {
+        m_api->send("POST", "/swipes", {{"target_user_id", b.id}, {"action", "like"}}, a.token);
+        const Reply r = m_api->send("POST", "/swipes",
+                                    {{"target_user_id", a.id}, {"action", "like"}}, b.token);
+        return r.body["matchup"]["id"].get<int64_t>();
     }
 
     std::vector<FilePart> photos(int count)
@@ -28,6 +82,7 @@ private slots:
     {
         QVERIFY2(m_service.start({"--review-delay", "200"}), qPrintable(m_service.output()));
         m_api = std::make_unique<Api>(m_service.port());
+        largestPicture();
     }
 
     void uploadKeepsOrderAndServesJpeg()
@@ -101,16 +156,20 @@ private slots:
     }
 
     // The size is read from the header: a picture that would take hundreds of megabytes once
-    // decoded is refused before any pixel is.
+    // decoded is refused before any pixel is, wherever it is sent.
     void hugePicturesAreRefusedFromTheirHeader_data()
     {
         QTest::addColumn<QByteArray>("picture");
-        auto png
-            = [](uint32_t w, uint32_t h) { return QByteArray::fromStdString(pngHeaderOnly(w, h)); };
+        auto png = [](uint32_t w, uint32_t h, int depth = 8) {
+            return QByteArray::fromStdString(pngHeaderOnly(w, h, depth));
+        };
         QTest::newRow("png 50000 × 50000") << png(50000, 50000);
-        QTest::newRow("png 5600 × 5600") << png(5600, 5600);
-        QTest::newRow("png 12001 × 100") << png(12001, 100);
+        QTest::newRow("png 4898 × 4898") << png(4898, 4898);
+        QTest::newRow("png 4097 × 3072") << png(4097, 3072);
+        QTest::newRow("png 8193 × 100") << png(8193, 100);
         QTest::newRow("png 100000 × 64") << png(100000, 64);
+        // 16 bits a channel: 8 bytes a pixel once decoded.
+        QTest::newRow("png 3000 × 3000 of 16 bits") << png(3000, 3000, 16);
         // Found by the fuzzer: a small first frame on a 320 × 65343 screen, decoded whole.
         QTest::newRow("gif screen 320 × 65343")
             << QByteArray::fromBase64("R0lGODlhQAE///AAADBwwAAAACwAAAAAAEBAAEIEaypb");
@@ -119,12 +178,92 @@ private slots:
     void hugePicturesAreRefusedFromTheirHeader()
     {
         QFETCH(QByteArray, picture);
+        const std::string bytes = picture.toStdString();
         const Account a = signUp(*m_api, uniqueEmail("bomb"));
-        const Reply r = m_api->upload(
-            "/photos", {{"photos[]", picture.toStdString(), "bomb.png", "image/png"}}, a.token);
-        QCOMPARE(r.status, 422);
-        QCOMPARE(r.message(), "Изображение слишком большое по размеру.");
+        const Account partner = signUp(*m_api, uniqueEmail("bombpartner"));
+        const std::string chat = "/matchups/" + std::to_string(matchup(a, partner)) + "/photos";
+        for (const auto &[path, field] :
+             {std::pair<std::string, std::string>{"/photos", "photos[]"},
+              {chat, "photo"},
+              {"/verification", "photo"}}) {
+            const Reply r = m_api->upload(path, {{field, bytes, "bomb.png", "image/png"}}, a.token);
+            QCOMPARE(r.status, 422);
+            QCOMPARE(r.message(), "Изображение слишком большое по размеру.");
+        }
         QCOMPARE(photoCount(a), 0);
+        QVERIFY(m_api->get("/verification", a.token).body["data"].is_null());
+    }
+
+    // What the client sends: photos scaled to 1600 pixels wide, and at sign-up photos as a phone
+    // camera takes them.
+    void picturesAsTheClientSendsThemAreTaken_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("camera, 4032 × 3024") << QSize(4032, 3024) << "JPEG";
+        QTest::newRow("camera, 3072 × 4080") << QSize(3072, 4080) << "JPEG";
+        QTest::newRow("tall screenshot scaled, 1600 × 3467") << QSize(1600, 3467) << "JPEG";
+        QTest::newRow("screenshot, 2560 × 1600") << QSize(2560, 1600) << "PNG";
+    }
+
+    void picturesAsTheClientSendsThemAreTaken()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, format);
+        const Account a = signUp(*m_api, uniqueEmail("camera"));
+        const Reply r = m_api->upload(
+            "/photos",
+            {{"photos[]", image(size.width(), size.height(), qPrintable(format)), "p", "image/*"}},
+            a.token);
+        QCOMPARE(r.status, 201);
+        QCOMPARE(photoCount(a), 1);
+    }
+
+    // Two pictures are decoded at a time: eight of the largest sent together cost the memory of
+    // two, not of eight (about 400 MB more).
+    void parallelUploadsAreDecodedTwoAtATime()
+    {
+        ServiceProcess service;
+        QVERIFY2(service.start(), qPrintable(service.output()));
+        Api api(service.port());
+        std::vector<Account> accounts;
+        for (int i = 0; i < 8; ++i)
+            accounts.push_back(signUp(api, uniqueEmail("parallel")));
+        const qint64 before = peakMemoryKb(service.pid());
+        QVERIFY(before > 0);
+
+        for (const Reply &r : uploadAtOnce(service.port(), accounts))
+            QCOMPARE(r.status, 201);
+        const qint64 grown = peakMemoryKb(service.pid()) - before;
+        QVERIFY2(grown < 200 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(grown)));
+    }
+
+    // With no wait for a turn, pictures that find both taken are refused for now, with a time to
+    // come back; the rest are stored.
+    void uploadsFindingNoTurnAreAskedToComeBack()
+    {
+        ServiceProcess service;
+        QVERIFY2(service.start({"--decode-wait", "0"}), qPrintable(service.output()));
+        Api api(service.port());
+        std::vector<Account> accounts;
+        for (int i = 0; i < 8; ++i)
+            accounts.push_back(signUp(api, uniqueEmail("busy")));
+        int refused = 0;
+        // Eight decodes of 100 ms or more, sent together, all but never leave a third waiting;
+        // a few rounds make sure of it.
+        for (int round = 0; round < 5 && refused == 0; ++round) {
+            for (const Reply &r : uploadAtOnce(service.port(), accounts)) {
+                if (r.status == 503) {
+                    ++refused;
+                    QVERIFY(!r.message().empty());
+                    QCOMPARE(r.retryAfter, "2");
+                } else {
+                    QCOMPARE(r.status, 201);
+                }
+            }
+        }
+        QVERIFY(refused > 0);
+        QCOMPARE(api.upload("/photos", photos(1), accounts[0].token).status, 201);
     }
 
     void oversizedRequestIsRefusedWithMessage()
