@@ -1,5 +1,6 @@
 // Sign-up, sign-in and the token rules, over HTTP.
 #include "service_fixture.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -449,5 +450,5 @@ private:
     std::unique_ptr<Api> m_api;
 };
 
-QTEST_GUILESS_MAIN(TestServiceAccount)
+VELMORA_TEST_GUILESS_MAIN(TestServiceAccount)
 #include "tst_service_account.moc"

@@ -2,6 +2,7 @@
 // with a 4xx and a message, never a 5xx; the service must stay up; and at the end the stored
 // data (database rows and media files) is exactly what it was before the first attack.
 #include "service_fixture.h"
+#include "support/test_registry.h"
 
 #include <QDir>
 #include <QTest>
@@ -754,5 +755,5 @@ private:
     std::vector<std::string> m_faults;
 };
 
-QTEST_GUILESS_MAIN(TestServiceAttack)
+VELMORA_TEST_GUILESS_MAIN(TestServiceAttack)
 #include "tst_service_attack.moc"

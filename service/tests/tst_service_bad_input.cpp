@@ -1,6 +1,7 @@
 // Whatever a client sends, the answer is a 4xx with a message, never a 5xx, and a refused
 // request leaves no trace.
 #include "service_fixture.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -297,5 +298,5 @@ private:
     Json m_before;
 };
 
-QTEST_GUILESS_MAIN(TestServiceBadInput)
+VELMORA_TEST_GUILESS_MAIN(TestServiceBadInput)
 #include "tst_service_bad_input.moc"

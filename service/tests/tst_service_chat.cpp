@@ -1,5 +1,6 @@
 // Matchups, paged messages, read marks, reactions, gifts, photo messages and the demo partner.
 #include "service_fixture.h"
+#include "support/test_registry.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -257,5 +258,5 @@ private:
     std::unique_ptr<Api> m_api;
 };
 
-QTEST_GUILESS_MAIN(TestServiceChat)
+VELMORA_TEST_GUILESS_MAIN(TestServiceChat)
 #include "tst_service_chat.moc"

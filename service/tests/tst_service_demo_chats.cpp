@@ -3,6 +3,7 @@
 // within seconds. One seeded service with the delays a newcomer gets; the cases that change the
 // conversations come last.
 #include "service_fixture.h"
+#include "support/test_registry.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -357,5 +358,5 @@ private:
     DemoChats m_seeded;
 };
 
-QTEST_GUILESS_MAIN(TestServiceDemoChats)
+VELMORA_TEST_GUILESS_MAIN(TestServiceDemoChats)
 #include "tst_service_demo_chats.moc"

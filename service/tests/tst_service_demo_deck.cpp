@@ -2,6 +2,7 @@
 // and how the filters, search settings, rewind, reset and boost change it. Every case starts a
 // freshly seeded service.
 #include "service_fixture.h"
+#include "support/test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,5 +362,5 @@ private:
     std::string m_demo;
 };
 
-QTEST_GUILESS_MAIN(TestServiceDemoDeck)
+VELMORA_TEST_GUILESS_MAIN(TestServiceDemoDeck)
 #include "tst_service_demo_deck.moc"

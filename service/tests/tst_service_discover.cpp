@@ -1,5 +1,6 @@
 // The deck, swipes, matching, likes and visitors, over HTTP.
 #include "service_fixture.h"
+#include "support/test_registry.h"
 
 #include <QTest>
 
@@ -389,5 +390,5 @@ private:
     std::string m_demo;
 };
 
-QTEST_GUILESS_MAIN(TestServiceDiscover)
+VELMORA_TEST_GUILESS_MAIN(TestServiceDiscover)
 #include "tst_service_discover.moc"

@@ -2,6 +2,7 @@
 // browser page cannot fake, limits on slow peers, private files, and media that stays in its
 // folder.
 #include "service_fixture.h"
+#include "support/test_registry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -461,5 +462,5 @@ private:
     std::unique_ptr<Api> m_api;
 };
 
-QTEST_GUILESS_MAIN(TestServiceGuards)
+VELMORA_TEST_GUILESS_MAIN(TestServiceGuards)
 #include "tst_service_guards.moc"

@@ -1,5 +1,6 @@
 // Profile photos and the verification selfie: what is stored, served and refused.
 #include "service_fixture.h"
+#include "support/test_registry.h"
 
 #include <QFile>
 #include <QTest>
@@ -385,5 +386,5 @@ private:
     std::unique_ptr<Api> m_api;
 };
 
-QTEST_GUILESS_MAIN(TestServicePhotos)
+VELMORA_TEST_GUILESS_MAIN(TestServicePhotos)
 #include "tst_service_photos.moc"

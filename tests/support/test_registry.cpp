@@ -1,6 +1,8 @@
 #include "test_registry.h"
 
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+#endif
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -64,7 +66,12 @@ int run(int argc, char **argv)
         app = std::make_unique<QGuiApplication>(count, args.data());
         break;
     case AppKind::Widgets:
+#ifdef QT_WIDGETS_LIB
         app = std::make_unique<QApplication>(count, args.data());
+#else
+        // A program without Qt Widgets has no QApplication to give.
+        app = std::make_unique<QGuiApplication>(count, args.data());
+#endif
         break;
     }
     if (app)
