@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app/app_scope.h"
+#include "app/qt_language.h"
 #include "app/velmora_app.h"
 #include "core/desktop_window.h"
 #include "core/keychain_store.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -22,7 +22,6 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QTranslator>
 
 #include <functional>
 #include <stdexcept>
@@ -44,17 +43,8 @@ void guarded(const char *facility, const std::function<void()> &setUp)
 
 void setUpFacilities(QApplication &app)
 {
-    guarded("переводы стандартных элементов", [&app] {
-        // Qt's own Russian texts for dialogs, pickers and text menus.
-        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-        for (const char *name : {"qtbase_ru", "qtdeclarative_ru"}) {
-            auto *translator = new QTranslator(&app);
-            if (!translator->load(QString::fromLatin1(name), folder))
-                throw std::runtime_error(std::string(name) + " not found in "
-                                         + folder.toStdString());
-            QApplication::installTranslator(translator);
-        }
-    });
+    // Qt's own Russian texts for dialogs, pickers and text menus.
+    guarded("переводы стандартных элементов", [&app] { qt_language::installTranslations(app); });
     guarded("папку кэша", [] {
         const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
         if (cache.isEmpty() || !QDir().mkpath(cache))
@@ -123,7 +113,9 @@ int runVelmora(int argc, char **argv, const std::function<void(QQmlEngine &)> &p
     QApplication::setApplicationDisplayName(QStringLiteral("Вельмора"));
     // Read before QApplication takes its own options out of argv.
     QStringList arguments = startArguments(argc, argv);
+    qt_language::preferRussian();
     QApplication app(argc, argv);
+    qt_language::settle();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QApplication::setWindowIcon(EmblemItem::icon());

@@ -69,6 +69,13 @@ QString Env::host()
     return QUrl(siteUrl()).host();
 }
 
+QString Env::siteAddress()
+{
+    const QUrl site(siteUrl());
+    return site.port() == -1 ? site.host()
+                             : site.host() + QLatin1Char(':') + QString::number(site.port());
+}
+
 QString Env::supportEmail()
 {
     return QStringLiteral(VELMORA_SUPPORT_EMAIL);

@@ -11,6 +11,8 @@ public:
     static QString siteUrl();
     static QString apiBaseUrl();
     static QString host();
+    // The site's host as a user would type it: with its port when it has one.
+    static QString siteAddress();
     static QString supportEmail();
 
     // The site URL that results from the build-time host and an override value. Plain http is

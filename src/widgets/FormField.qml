@@ -58,6 +58,7 @@ ColumnLayout {
         }
         TextField {
             id: input
+            TextEditMenu { secret: field.secret }
             anchors.left: leading.right
             anchors.leftMargin: Theme.units.spacingM
             anchors.right: trailingSlot.left

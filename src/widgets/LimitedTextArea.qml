@@ -27,6 +27,7 @@ ColumnLayout {
         Layout.preferredHeight: metrics.lineSpacing * root.lines + area.topPadding + area.bottomPadding
         TextArea {
             id: area
+            TextEditMenu { }
             objectName: root.areaName
             wrapMode: TextEdit.Wrap
             Accessible.name: root.accessibleName

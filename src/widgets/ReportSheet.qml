@@ -156,6 +156,7 @@ ModalSheet {
                         boundsBehavior: Flickable.StopAtBounds
                         TextArea.flickable: TextArea {
                             id: description
+                            TextEditMenu { }
                             objectName: "reportDescription"
                             placeholderText: "Опишите, что случилось — так нам проще разобраться"
                             wrapMode: TextEdit.Wrap

@@ -117,6 +117,28 @@ Item {
             verify(!controller.handleKey(Qt.Key_Space, false));
         }
 
+        // Holding a key swipes once, even where the platform does not mark its repeats; a new
+        // press swipes again.
+        function test_heldKeySwipesOnce_data() {
+            return [{ tag: "left", key: Qt.Key_Left }, { tag: "up", key: Qt.Key_Up }];
+        }
+        function test_heldKeySwipesOnce(data) {
+            open(3);
+            swipeServed();
+            const before = testSupport.requestCount("POST", "/swipes");
+            findChild(screen, "discoverBody").forceActiveFocus();
+            keyPress(data.key);
+            tryCompare(controller, "busy", false, 3000);
+            for (let i = 0; i < 4; ++i) {
+                keyPress(data.key);
+                tryCompare(controller, "busy", false, 3000);
+            }
+            keyRelease(data.key);
+            compare(testSupport.requestCount("POST", "/swipes"), before + 1);
+            keyClick(data.key);
+            tryVerify(() => testSupport.requestCount("POST", "/swipes") === before + 2, 3000);
+        }
+
         function test_arrowKeys_data() {
             return [
                 { tag: "left", key: Qt.Key_Left, action: "pass" },

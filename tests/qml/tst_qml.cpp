@@ -2,6 +2,7 @@
 // secure store in memory and the service played by a peer on 127.0.0.1. Screens get that scope
 // through a context the test makes, never through the run's global scope.
 #include "app/app_scope.h"
+#include "app/qt_language.h"
 #include "core/preferences.h"
 #include "core/secure_store.h"
 #include "core/token_storage.h"
@@ -281,6 +282,7 @@ public slots:
         if (!m_scope) {
             makeScope();
             installSecretFieldAccessibility(); // as the program does, before any window
+            qt_language::installTranslations(*QCoreApplication::instance());
         }
         engine->addImportPath(QStringLiteral("qrc:/"));
         installImageCache(*engine);

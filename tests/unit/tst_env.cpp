@@ -46,6 +46,7 @@ private slots:
         QCOMPARE(Env::siteUrl(), QStringLiteral("http://127.0.0.1:8123"));
         QCOMPARE(Env::apiBaseUrl(), QStringLiteral("http://127.0.0.1:8123/api/v1"));
         QCOMPARE(Env::host(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(Env::siteAddress(), QStringLiteral("127.0.0.1:8123"));
         QVERIFY(Env::supportEmail().contains('@'));
     }
 };

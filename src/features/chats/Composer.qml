@@ -55,6 +55,7 @@ Rectangle {
 
             TextArea {
                 id: field
+                TextEditMenu { }
                 objectName: "messageField"
                 readonly property real lineHeight: fontMetrics.height
                 placeholderText: "Сообщение…"

@@ -133,6 +133,7 @@ Page {
                 implicitHeight: field.implicitHeight + 2 * Theme.units.spacingS
                 TextField {
                     id: field
+                    TextEditMenu { }
                     objectName: "searchField"
                     anchors.fill: parent
                     anchors.leftMargin: Theme.units.spacingL

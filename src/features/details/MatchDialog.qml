@@ -168,6 +168,7 @@ Popup {
                     boundsBehavior: Flickable.StopAtBounds
                     TextArea.flickable: TextArea {
                         id: field
+                        TextEditMenu { }
                         objectName: "matchField"
                         text: controller.text
                         placeholderText: "Напишите первым…"

@@ -128,6 +128,8 @@ Page {
         Keys.onPressed: (event) => {
             event.accepted = controller.handleKey(event.key, event.isAutoRepeat);
         }
+        Keys.onReleased: (event) => controller.keyReleased(event.key, event.isAutoRepeat)
+        onActiveFocusChanged: if (!activeFocus) controller.releaseKeys()
 
         BusyIndicator {
             anchors.centerIn: parent

@@ -250,12 +250,21 @@ bool DiscoverController::handleKey(int key, bool autoRepeat)
     default:
         return false;
     }
-    // A held key swipes once; while a swipe runs the keys do nothing.
-    if (autoRepeat || m_busy)
+    // A held key swipes once, whether or not the platform marks its repeats; while a swipe runs
+    // the keys do nothing.
+    const bool held = autoRepeat || m_heldKeys.contains(key);
+    m_heldKeys.insert(key);
+    if (held || m_busy)
         return true;
     if (const UserCard *top = visibleCard(0))
         swipe(UserCard(*top), *action);
     return true;
+}
+
+void DiscoverController::keyReleased(int key, bool autoRepeat)
+{
+    if (!autoRepeat)
+        m_heldKeys.remove(key);
 }
 
 void DiscoverController::swipe(const UserCard &card, SwipeAction action)

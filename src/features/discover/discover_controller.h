@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -115,6 +116,9 @@ public:
     Q_INVOKABLE void swipeTop(const QString &action);
     // Arrow keys swipe the top card; only a fresh press counts. Whether the key was used.
     Q_INVOKABLE bool handleKey(int key, bool autoRepeat);
+    // A key let go (or every key, when the deck loses the keyboard): its next press swipes again.
+    Q_INVOKABLE void keyReleased(int key, bool autoRepeat);
+    Q_INVOKABLE void releaseKeys() { m_heldKeys.clear(); }
     // The frame that shows a swipe's start has been drawn: the card is sent off now.
     Q_INVOKABLE void frameDrawn();
     // How a stamp looks at strength `p`: {visible, opacity, rotation (degrees), scale}.
@@ -162,4 +166,6 @@ private:
     QPointF m_flyStart;
     std::optional<QPointF> m_flyTarget;
     std::optional<QPointF> m_pendingTarget;
+    // Keys pressed and not let go: a repeat that the platform does not mark is one too.
+    QSet<int> m_heldKeys;
 };

@@ -127,6 +127,7 @@ AbstractButton {
             spacing: Theme.units.spacingXs
             TextField {
                 id: search
+                TextEditMenu { }
                 objectName: field.objectName + "Search"
                 Layout.fillWidth: true
                 visible: field.searchable

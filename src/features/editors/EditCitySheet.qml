@@ -46,6 +46,7 @@ ModalSheet {
         }
         TextField {
             id: search
+            TextEditMenu { }
             objectName: "citySearch"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.units.spacingXl

@@ -67,7 +67,7 @@ QString SettingsController::supportEmail()
 
 QString SettingsController::siteHost()
 {
-    return Env::host();
+    return Env::siteAddress();
 }
 
 bool SettingsController::savingNotifyMatches() const
