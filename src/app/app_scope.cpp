@@ -157,27 +157,57 @@ SessionNotifier *AppScope::sessionProvider()
 void AppScope::sessionChanged()
 {
     const std::optional<Me> &me = m_session->me();
-    if (!me)
+    if (!me) {
+        // Signed out: nothing of that account stays for whoever signs in next.
+        if (m_accountId != 0)
+            emptyAccount();
+        m_accountId = 0;
         return;
-    if (m_accountId != 0 && me->id != m_accountId)
-        forgetAccount();
+    }
+    if (me->id == m_accountId) {
+        // The same sign-in, read again: a review that ended shows on the verification screen.
+        if (m_verification && me->profile.isVerified != m_verified)
+            m_verification->stateHolder()->markStale();
+        m_verified = me->profile.isVerified;
+        return;
+    }
+    m_verified = me->profile.isVerified;
+    // A sign-in after a sign-out, or another account: every holder fetches anew. The first
+    // sign-in of the run finds them fresh.
+    if (m_signedOut || m_accountId != 0)
+        reloadAccount();
     m_accountId = me->id;
 }
 
-void AppScope::forgetAccount()
+std::vector<AsyncHolder *> AppScope::accountHolders() const
 {
-    // Another account signed in within the same run: what the holders kept belongs to the
-    // previous one and is fetched again for this one.
+    std::vector<AsyncHolder *> holders;
     for (AsyncHolder *holder : std::initializer_list<AsyncHolder *>{
              m_likes.get(), m_visitors.get(), m_blocks.get(),
-             m_verification ? m_verification->stateHolder() : nullptr}) {
+             m_verification ? m_verification->stateHolder() : nullptr,
+             m_deck ? m_deck->stateHolder() : nullptr,
+             m_matchups ? m_matchups->stateHolder() : nullptr}) {
         if (holder)
-            holder->reload();
+            holders.push_back(holder);
     }
-    if (m_deck)
-        m_deck->reload();
-    if (m_matchups)
-        m_matchups->startReload();
+    return holders;
+}
+
+void AppScope::emptyAccount()
+{
+    m_signedOut = true;
+    // Loading without a value and without a request: the next sign-in fetches.
+    for (AsyncHolder *holder : accountHolders())
+        holder->setLoading();
+    // The conversations and their unsent drafts go with the account.
+    m_chats.clear();
+}
+
+void AppScope::reloadAccount()
+{
+    m_chats.clear();
+    for (AsyncHolder *holder : accountHolders())
+        holder->reload();
 }
 
 ThemeNotifier *AppScope::themeProvider()
@@ -360,7 +390,8 @@ ChatActions *AppScope::chatActions()
         return std::make_unique<ChatActions>(
             ChatActions::Parts{chatRepository(), moderationRepository(), *matchupsProvider(),
                                *deckProvider(), [this] { return giftsProvider(); }, imagePicker(),
-                               [this](qint64 matchupId) { return chatProvider(matchupId); }});
+                               [this](qint64 matchupId) { return chatProvider(matchupId); },
+                               [this] { blocksChanged(); }});
     });
 }
 
@@ -373,12 +404,20 @@ ProfileActions *AppScope::profileActions()
     });
 }
 
+void AppScope::blocksChanged()
+{
+    // Not made for this: a list nobody has opened is fetched when it is first shown.
+    if (m_blocks)
+        m_blocks->markStale();
+}
+
 PeopleActions *AppScope::peopleActions()
 {
     return &lazy(m_people, [this] {
         return std::make_unique<PeopleActions>(
             discoverRepository(), moderationRepository(), *likesProvider(), *deckProvider(),
-            [this](qint64 matchupId) { return chatProvider(matchupId); });
+            [this](qint64 matchupId) { return chatProvider(matchupId); },
+            [this] { blocksChanged(); });
     });
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class ApiException;
 class TokenStorage;
@@ -154,12 +155,17 @@ private:
     AsyncHolder *visitorsHolder();
     // A different account than the last one signed in: the holders are fetched again.
     void sessionChanged();
-    void forgetAccount();
+    std::vector<AsyncHolder *> accountHolders() const;
+    void emptyAccount();
+    void blocksChanged();
+    void reloadAccount();
     // Called by the API client on a 401 or a banned account; looks the session up only then.
     void handleExpiredSession(const ApiException &error);
 
     Overrides m_overrides;
     qint64 m_accountId = 0;
+    bool m_signedOut = false;
+    bool m_verified = false;
     std::unique_ptr<SecureStore> m_secureStore;
     std::unique_ptr<TokenStorage> m_tokenStorage;
     std::unique_ptr<Preferences> m_preferences;

@@ -50,6 +50,22 @@ QCoro::Task<> AsyncHolder::refresh()
         co_await NextSignal(this, &AsyncHolder::changed);
 }
 
+void AsyncHolder::markStale()
+{
+    m_stale = true;
+}
+
+bool AsyncHolder::refreshIfDue(int maxAgeMs)
+{
+    if (m_status == Status::Loading || m_refreshing)
+        return false;
+    const bool old = !m_settled.isValid() || m_settled.hasExpired(maxAgeMs);
+    if (!m_stale && !old)
+        return false;
+    invalidate();
+    return true;
+}
+
 void AsyncHolder::setLoading()
 {
     ++m_generation;
@@ -74,6 +90,7 @@ void AsyncHolder::amendData()
 
 void AsyncHolder::start(bool keepValue)
 {
+    m_stale = false;
     m_retryTimer.stop();
     m_retries = 0;
     ++m_generation;
@@ -94,6 +111,7 @@ void AsyncHolder::setData()
 {
     ++m_generation; // a value set directly wins over any computation still under way
     m_retryTimer.stop();
+    m_settled.start();
     m_status = Status::Data;
     m_refreshing = false;
     m_error = nullptr;
@@ -121,6 +139,7 @@ void AsyncHolder::finishWithValue(quint64 generation)
     m_refreshing = false;
     m_error = nullptr;
     m_errorMessage.clear();
+    m_settled.start();
     emit changed();
 }
 
@@ -132,6 +151,7 @@ void AsyncHolder::finishWithError(quint64 generation, std::exception_ptr error)
     m_refreshing = false;
     m_error = error;
     m_errorMessage = ::displayText(error);
+    m_settled.start();
     emit changed();
 
     // Only failed exchanges are worth another try; a reading error will fail the same way.

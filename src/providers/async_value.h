@@ -3,6 +3,7 @@
 #include "core/api_exception.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -75,6 +76,16 @@ public:
     // Mark stale and wait until the recomputation has landed (a value or an error).
     QCoro::Task<> refresh();
 
+    // Something changed on the service that this holder shows: the next screen that shows it
+    // fetches it again (refreshIfDue); nothing is fetched for a holder nobody looks at.
+    Q_INVOKABLE void markStale();
+    bool isStale() const { return m_stale; }
+    // What a screen calls when it becomes visible: computes again, keeping the value on screen,
+    // when the holder was marked stale or its value is older than `maxAgeMs`. Returns whether it
+    // did. A holder that is loading or has no computation of its own is left as it is.
+    Q_INVOKABLE bool refreshIfDue(int maxAgeMs = 60000);
+    static constexpr int defaultMaxAgeMs = 60000;
+
     // For holders that produce their outcome themselves rather than by computing: loading
     // without a value, or an error (no automatic retry). Either cancels a computation under way.
     void setLoading();
@@ -103,6 +114,8 @@ private:
     quint64 m_generation = 0;
     int m_retries = 0;
     QTimer m_retryTimer;
+    bool m_stale = false;
+    QElapsedTimer m_settled; // since the last value or error landed
 };
 
 // An asynchronous value of T computed by `compute`. It starts computing right after creation

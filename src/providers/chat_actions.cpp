@@ -51,6 +51,8 @@ QCoro::Task<> ChatActions::block(qint64 userId)
     co_await m_parts.moderation.block(userId);
     if (!self)
         co_return;
+    if (m_parts.blocksChanged)
+        m_parts.blocksChanged();
     co_await m_parts.matchups.reload();
     if (!self)
         co_return;

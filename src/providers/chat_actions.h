@@ -43,6 +43,8 @@ public:
         std::function<AsyncValue<QList<Gift>> *()> gifts;
         ImagePicker &picker;
         std::function<ChatNotifier *(qint64 matchupId)> chatFor;
+        // Marks the blocked people stale, wherever they are held.
+        std::function<void()> blocksChanged = {};
     };
 
     explicit ChatActions(Parts parts, QObject *parent = nullptr);

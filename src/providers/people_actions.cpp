@@ -7,11 +7,12 @@
 
 PeopleActions::PeopleActions(DiscoverRepository &discover, ModerationRepository &moderation,
                              AsyncHolder &likes, DeckNotifier &deck, ChatFor chatFor,
-                             QObject *parent)
+                             std::function<void()> blocksChanged, QObject *parent)
     : QObject(parent)
     , m_discover(discover)
     , m_moderation(moderation)
     , m_likes(&likes)
+    , m_blocksChanged(std::move(blocksChanged))
     , m_deck(&deck)
     , m_chatFor(std::move(chatFor))
 {}
@@ -34,7 +35,11 @@ QCoro::Task<> PeopleActions::block(qint64 userId)
 {
     QPointer<PeopleActions> self(this);
     co_await m_moderation.block(userId);
-    if (self && m_deck)
+    if (!self)
+        co_return;
+    if (m_blocksChanged)
+        m_blocksChanged();
+    if (m_deck)
         m_deck->reload();
 }
 

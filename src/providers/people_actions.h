@@ -28,9 +28,10 @@ class PeopleActions : public QObject
 public:
     using ChatFor = std::function<ChatNotifier *(qint64 matchupId)>;
 
+    // `blocksChanged` marks the blocked people stale, wherever they are held.
     PeopleActions(DiscoverRepository &discover, ModerationRepository &moderation,
                   AsyncHolder &likes, DeckNotifier &deck, ChatFor chatFor,
-                  QObject *parent = nullptr);
+                  std::function<void()> blocksChanged = {}, QObject *parent = nullptr);
 
     // A failure reaches the caller; nothing is marked stale then.
     QCoro::Task<SwipeResult> swipe(qint64 userId, SwipeAction action);
@@ -43,6 +44,7 @@ private:
     DiscoverRepository &m_discover;
     ModerationRepository &m_moderation;
     QPointer<AsyncHolder> m_likes;
+    std::function<void()> m_blocksChanged;
     QPointer<DeckNotifier> m_deck;
     ChatFor m_chatFor;
 };

@@ -480,9 +480,37 @@ Item {
             tryVerify(() => testSupport.requestCount("GET", "/discover") > decks, 5000);
             const empty = named("blocksEmpty");
             tryVerify(() => empty.visible, 5000);
-            verify(!list.visible);
+            compare(list.count, 0);
             compare(empty.title, "Список пуст");
             compare(empty.message, "Вы никого не блокировали.");
+        }
+
+        // Someone blocked elsewhere while the empty list was open shows once the list is seen
+        // again; an empty list can be pulled as well.
+        function test_emptyListIsKeptCurrent() {
+            openBlocks([]);
+            const empty = named("blocksEmpty");
+            tryVerify(() => empty.visible, 5000);
+            const fetched = testSupport.requestCount("GET", "/blocks");
+            testSupport.serve("GET", "/blocks", 200, '{"data":[' + person(7, "Жанна", 28) + ']}');
+            testSupport.scope.account.blocks.markStale();
+            screen.visible = false;
+            screen.visible = true;
+            const list = named("blockedList");
+            tryVerify(() => list.count === 1, 5000);
+            verify(!empty.visible);
+            compare(testSupport.requestCount("GET", "/blocks"), fetched + 1);
+            // Seen again at once: nothing is due, nothing is fetched.
+            screen.visible = false;
+            screen.visible = true;
+            compare(testSupport.requestCount("GET", "/blocks"), fetched + 1);
+
+            testSupport.serve("GET", "/blocks", 200, '{"data":[]}');
+            testSupport.scope.account.blocks.reload();
+            tryVerify(() => empty.visible, 5000);
+            testSupport.serve("GET", "/blocks", 200, '{"data":[' + person(8, "Зоя", 22) + ']}');
+            mouseDrag(list, list.width / 2, 40, 0, 200);
+            tryVerify(() => list.count === 1, 5000);
         }
 
         function test_refusedUnblockKeepsTheList() {

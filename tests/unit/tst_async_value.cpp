@@ -108,6 +108,30 @@ private slots:
         QTRY_COMPARE(value.value().value_or(0), 3);
     }
 
+    // A screen that becomes visible fetches again only what is stale or old, keeping the value.
+    void refreshIfDue()
+    {
+        int next = 1;
+        AsyncValue<int> value([&]() -> QCoro::Task<int> { co_return next++; });
+        QVERIFY(!value.refreshIfDue()); // still loading
+        QTRY_VERIFY(value.hasValue());
+        QVERIFY(!value.refreshIfDue()); // fresh
+        value.markStale();
+        QVERIFY(value.isStale());
+        QVERIFY(value.refreshIfDue());
+        QVERIFY(!value.isStale());
+        QCOMPARE(*value.value(), 1); // on screen while the new one comes
+        QTRY_COMPARE(*value.value(), 2);
+        QVERIFY(!value.refreshIfDue());
+        QTRY_VERIFY(value.refreshIfDue(0)); // older than no time at all
+        QTRY_COMPARE(*value.value(), 3);
+        // Emptied (signed out): nothing is fetched until a reload.
+        value.setLoading();
+        value.markStale();
+        QVERIFY(!value.refreshIfDue());
+        QVERIFY(!value.hasValue());
+    }
+
     // A wait takes the first emission after it began, once: a second emission in the same
     // go is not handed to the wait that follows (it would resume a wait that has moved on).
     void nextSignalTakesOnlyWhatItWaitedFor()

@@ -4,6 +4,9 @@
 #include "core/push.h"
 #include "core/token_storage.h"
 #include "data/repositories/auth_repository.h"
+#include "models/deck.h"
+#include "providers/async_value.h"
+#include "providers/people_actions.h"
 #include "providers/session_notifier.h"
 
 #include "support/await.h"
@@ -282,6 +285,64 @@ private slots:
         QCOMPARE(f.sent(), sent);
         QCOMPARE(f.session->state().kind, SessionState::Guest);
         QVERIFY(!f.tokenStored());
+    }
+
+    // Signing out empties what the account's holders kept; signing in again (the same account)
+    // fetches anew and never shows the earlier answers.
+    void signOutAndInShowsOnlyNewData()
+    {
+        const auto likes = [](int count) {
+            QByteArray people;
+            for (int i = 1; i <= count; ++i)
+                people += (i > 1 ? "," : "")
+                          + QStringLiteral(R"({"id":%1,"name":"Человек %1","age":25,"photos":[]})")
+                                .arg(i)
+                                .toUtf8();
+            return "{\"data\":[" + people + "],\"meta\":{\"total\":" + QByteArray::number(count)
+                   + "}}";
+        };
+        Fixture f(true);
+        f.peer.answer("GET", "/api/v1/auth/me",
+                      {200, "{\"data\":" + meJson() + "}", "application/json"});
+        f.peer.answer("GET", "/api/v1/likes", {200, likes(6), "application/json"});
+        f.peer.answer("GET", "/api/v1/blocks", {200, R"({"data":[]})", "application/json"});
+        f.peer.answer("POST", "/api/v1/auth/logout", {200, "{}", "application/json"});
+        f.start();
+        QTRY_COMPARE(f.session->state().kind, SessionState::Authenticated);
+        AsyncValue<PeopleList> *held = f.scope->likesProvider();
+        QTRY_VERIFY(held->value().has_value());
+        QCOMPARE(held->value()->total, 6);
+        AsyncValue<QList<UserCard>> *blocks = f.scope->blocksProvider();
+        QTRY_VERIFY(blocks->value().has_value());
+
+        awaitTask(f.session->logout());
+        QVERIFY(!held->value().has_value());
+        QVERIFY(!blocks->value().has_value());
+        const auto likesAsked = [&] {
+            const auto all = f.peer.requests();
+            return std::count_if(all.begin(), all.end(), [](const HttpPeer::Request &r) {
+                return r.path == "/api/v1/likes";
+            });
+        };
+        const auto askedBefore = likesAsked();
+        spin(50);
+        QCOMPARE(likesAsked(), askedBefore); // nothing is fetched while signed out
+
+        // Meanwhile two more people liked the account.
+        f.peer.answer("GET", "/api/v1/likes", {200, likes(8), "application/json"});
+        f.peer.answer("POST", "/api/v1/auth/login",
+                      {200, R"({"token":"again","user":)" + meJson() + "}", "application/json"});
+        awaitTask(f.session->login(QStringLiteral("anna@velmora.local"), QStringLiteral("secret")));
+        QTRY_VERIFY(held->value().has_value());
+        QCOMPARE(held->value()->total, 8);
+        QTRY_VERIFY(blocks->value().has_value());
+
+        // A block made anywhere marks the blocked list stale for the next time it is shown.
+        f.peer.answer("POST", "/api/v1/blocks", {201, "{}", "application/json"});
+        f.peer.answer("GET", "/api/v1/discover", {200, R"({"data":[]})", "application/json"});
+        QVERIFY(!blocks->isStale());
+        awaitTask(f.scope->peopleActions()->block(9));
+        QVERIFY(blocks->isStale());
     }
 
     void refreshApplyAndExpiry()

@@ -58,6 +58,11 @@ Page {
         enabled: screen.visible && screen.hasList
         onActivated: controller.refresh()
     }
+    // Someone blocked elsewhere (the deck, a chat) shows here the next time the list is seen.
+    FreshWhenShown {
+        holders: [controller.state]
+        shown: screen.visible
+    }
 
     header: TitleBar {
         title: screen.title
@@ -107,7 +112,8 @@ Page {
         anchors.margins: Theme.units.spacingL
         anchors.leftMargin: Math.max(Theme.units.spacingL, (parent.width - screen.listMaxWidth) / 2)
         anchors.rightMargin: anchors.leftMargin
-        visible: screen.hasList && !controller.empty
+        // Also while empty, over the empty state: an empty list can be pulled too.
+        visible: screen.hasList
         model: controller.people
         boundsBehavior: Flickable.DragOverBounds
         clip: true

@@ -29,6 +29,10 @@ Page {
         id: controller
         matchups: screen.context.scope.matchups
     }
+    FreshWhenShown {
+        holders: [controller.state]
+        shown: screen.visible
+    }
 
     // The keyboard's pull-to-refresh.
     Shortcut {

@@ -33,6 +33,10 @@ Page {
         onMatched: (card, matchupId) => matchDialog.show(card, matchupId)
         onFailed: (message) => Toasts.show(message, true)
     }
+    FreshWhenShown {
+        holders: [controller.likes, controller.visitors]
+        shown: screen.visible
+    }
     DetailsSheet {
         id: detailsSheet
         objectName: "detailsSheet"

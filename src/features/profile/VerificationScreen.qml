@@ -33,6 +33,13 @@ Page {
         actions: screen.context.scope.profile
         onToast: (message, error) => Toasts.show(message, error)
     }
+    // Current when shown, and read again every half minute while a review is pending.
+    FreshWhenShown {
+        holders: [controller.state]
+        shown: screen.visible
+        every: 30000
+        repeatWhile: controller.kind === "pending"
+    }
 
     // The review may have ended meanwhile: read it again.
     Shortcut {
