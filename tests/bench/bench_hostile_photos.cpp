@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     StreamPeer peer({QByteArray(), perPhoto, declared, "image/jpeg"});
 
     QQmlEngine engine;
-    installImageCache(engine);
+    installImageCache(engine, QUrl(peer.baseUrl()));
     const QString cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                                 + QStringLiteral("/images");
     QQmlComponent component(&engine);

@@ -55,8 +55,8 @@ void StreamPeer::answer(QTcpSocket *socket)
     // Each answer on its own connection: the body may end with it.
     QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + m_answer.contentType
                       + "\r\nCache-Control: " + m_answer.cacheControl + "\r\nConnection: close\r\n";
-    if (m_answer.declared)
-        head += "Content-Length: " + QByteArray::number(m_answer.length) + "\r\n";
+    head += m_answer.declared ? "Content-Length: " + QByteArray::number(m_answer.length) + "\r\n"
+                              : QByteArray("Transfer-Encoding: chunked\r\n");
     head += "\r\n";
     socket->write(head);
 
@@ -70,6 +70,8 @@ void StreamPeer::answer(QTcpSocket *socket)
     const QByteArray filler(chunkSize, '\0');
     auto pump = [this, socket, progress, filler] {
         const qint64 total = m_answer.length;
+        if (progress->queued >= total)
+            return;
         while (progress->queued < total && socket->bytesToWrite() < chunkSize
                && socket->state() == QAbstractSocket::ConnectedState) {
             const qint64 size = std::min(chunkSize, total - progress->queued);
@@ -77,10 +79,15 @@ void StreamPeer::answer(QTcpSocket *socket)
                                    ? m_answer.body.mid(progress->queued, size)
                                    : filler.left(size);
             progress->queued += piece.size();
+            if (!m_answer.declared)
+                piece = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
             socket->write(piece);
         }
-        if (progress->queued >= total)
+        if (progress->queued >= total) {
+            if (!m_answer.declared)
+                socket->write("0\r\n\r\n");
             socket->disconnectFromHost();
+        }
     };
     connect(socket, &QTcpSocket::bytesWritten, this,
             [this, progress, headSize, pump](qint64 written) {
@@ -89,8 +96,9 @@ void StreamPeer::answer(QTcpSocket *socket)
                 m_taken += std::max<qint64>(0, progress->taken - headSize) - before;
                 pump();
             });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket, progress, headSize] {
-        if (progress->taken - headSize < m_answer.length)
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket, progress] {
+        // Not all of the body was handed over, or some of it never left.
+        if (progress->queued < m_answer.length || socket->bytesToWrite() > 0)
             ++m_cutShort;
         ++m_ended;
         socket->deleteLater();

@@ -12,9 +12,9 @@ class QTcpSocket;
 
 // A server on 127.0.0.1 that answers every request with the same body, written as fast as the
 // client takes it: `body` followed by filler up to `length` bytes, with the length declared in
-// the head or not (then the body ends when the connection does). It is the peer for answers too
-// large to hold in memory: it counts what the system took from it and whether the client left
-// before the end.
+// the head or not (then the body is sent in chunks, as servers send what they have not measured).
+// It is the peer for answers too large to hold in memory: it counts what the system took from it
+// and whether the client left before the end.
 class StreamPeer : public QObject
 {
 public:
@@ -34,7 +34,7 @@ public:
 
     int requests() const { return m_requests; }
     QList<QByteArray> paths() const;
-    // Body bytes the system took from the peer, over every connection.
+    // Body bytes (with their chunk framing) the system took from the peer, over every connection.
     qint64 bodyBytesTaken() const { return m_taken; }
     // Connections that ended before their whole body was taken.
     int cutShort() const { return m_cutShort; }
