@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "core/env.h"
 #include "widgets/image_cache.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -32,12 +33,15 @@ int main(int argc, char **argv)
     int count = int(utf8.size()) - 1;
     const int code = runVelmora(count, utf8.data(), [](QQmlEngine &engine) {
         installHostWindowDuties(engine);
-        installImageCache(engine);
+        installImageCache(engine, QUrl(Env::siteUrl()));
     });
     if (com)
         host::uninitCom();
     return code;
 #else
-    return runVelmora(argc, argv, [](QQmlEngine &engine) { installImageCache(engine); });
+    return runVelmora(argc, argv, [](QQmlEngine &engine) {
+        // Photos come from the service the client talks to, and from nowhere else.
+        installImageCache(engine, QUrl(Env::siteUrl()));
+    });
 #endif
 }

@@ -75,7 +75,7 @@ struct Screen
     explicit Screen(AppScope &scope)
     {
         engine.addImportPath(QStringLiteral("qrc:/"));
-        installImageCache(engine);
+        installImageCache(engine, QUrl(scope.apiClient().baseUrl()));
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Velmora\n"
                           "Window { id: w; width: 1280; height: 860; visible: true\n"

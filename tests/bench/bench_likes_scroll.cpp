@@ -136,7 +136,7 @@ int main(int argc, char **argv)
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    installImageCache(engine);
+    installImageCache(engine, QUrl(scope.apiClient().baseUrl()));
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Velmora\n"
                       "Window { id: w; width: 1280; height: 800; visible: true\n"

@@ -179,7 +179,7 @@ private slots:
 
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
-        installImageCache(*m_engine);
+        installImageCache(*m_engine, QUrl(m_scope->apiClient().baseUrl()));
         m_engine->load(QUrl(QStringLiteral("qrc:/Velmora/app/Main.qml")));
         QCOMPARE(m_engine->rootObjects().size(), 1);
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());

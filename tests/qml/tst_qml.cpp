@@ -114,6 +114,14 @@ public:
                  && request.path == QStringLiteral("/api/v1") + path;
         return n;
     }
+    // How many requests reached `path` of the peer itself (a photo's, as servePhoto takes it).
+    Q_INVOKABLE int pathRequests(const QString &path) const
+    {
+        int n = 0;
+        for (const auto &request : m_peer.requests())
+            n += request.path == path;
+        return n;
+    }
     // The body of the last request to `path` with `method`, as text ("" when none came).
     Q_INVOKABLE QString lastBody(const QString &method, const QString &path) const
     {
@@ -285,7 +293,7 @@ public slots:
             qt_language::installTranslations(*QCoreApplication::instance());
         }
         engine->addImportPath(QStringLiteral("qrc:/"));
-        installImageCache(*engine);
+        installImageCache(*engine, QUrl(m_peer->baseUrl()));
         engine->rootContext()->setContextProperty(QStringLiteral("testSupport"), m_support.get());
     }
 

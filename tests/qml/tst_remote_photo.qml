@@ -23,15 +23,24 @@ Item {
                 { tag: "no address", path: "", ok: true, icon: "person", status: Image.Null },
                 { tag: "404", path: "/photos/missing.png", ok: false, icon: "broken_image",
                   status: Image.Error },
-                { tag: "loaded", path: "/photos/ok.png", ok: true, icon: "", status: Image.Ready },
+                { tag: "loaded", path: "/photos/ok.png", ok: true, icon: "", status: Image.Ready,
+                  requests: 1 },
+                // The same peer under another name is another origin than the service's: its
+                // photo is never asked for.
+                { tag: "another origin", path: "/photos/elsewhere.png", ok: true, foreign: true,
+                  icon: "broken_image", status: Image.Error, requests: 0 },
             ];
         }
         function test_placeholder(data) {
-            const url = data.path.length > 0 ? testSupport.servePhoto(data.path, data.ok) : "";
+            let url = data.path.length > 0 ? testSupport.servePhoto(data.path, data.ok) : "";
+            if (data.foreign)
+                url = url.replace("127.0.0.1", "localhost");
             const photo = createTemporaryObject(photoComponent, parent, { url: url });
             tryCompare(photo, "status", data.status, 5000);
             compare(photo.placeholderIcon, data.icon);
             compare(photo.fillMode, Image.PreserveAspectCrop);
+            if (data.requests !== undefined)
+                compare(testSupport.pathRequests(data.path), data.requests);
         }
 
         // The photo itself is cut to the rounded corners: a corner shows what is behind it,

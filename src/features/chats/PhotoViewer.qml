@@ -50,6 +50,9 @@ Popup {
             asynchronous: true
             smooth: true
             mipmap: true
+            // Decoded at the size it is shown unzoomed, never at its full size.
+            sourceSize.width: frame.width > 0 ? Math.ceil(frame.width * Screen.devicePixelRatio) : undefined
+            sourceSize.height: frame.height > 0 ? Math.ceil(frame.height * Screen.devicePixelRatio) : undefined
         }
         BusyIndicator {
             anchors.centerIn: parent
