@@ -11,18 +11,22 @@
 #include <QPointer>
 #include <QPromise>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <QCoroFuture>
 
-PickedImage::PickedImage(std::shared_ptr<QTemporaryFile> file)
-    : m_file(std::move(file))
+PickedImage::PickedImage(std::shared_ptr<QTemporaryDir> folder, QString path)
+    : m_folder(std::move(folder))
+    , m_path(std::move(path))
 {}
 
-QString PickedImage::path() const
+QString PickedImage::uploadName(const QString &source)
 {
-    return m_file ? m_file->fileName() : QString();
+    QString base = QFileInfo(source).completeBaseName();
+    base.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    base = base.trimmed().left(120);
+    return (base.isEmpty() ? QStringLiteral("photo") : base) + QStringLiteral(".jpg");
 }
 
 ImagePicker::ImagePicker(ChooseFiles choose, QObject *parent)
@@ -86,28 +90,30 @@ QCoro::Task<PickResult> ImagePicker::pick(Request request)
     QStringList files = co_await m_choose(request.maxCount);
     if (!self)
         co_return result;
-    if (files.size() > request.maxCount)
+    if (files.size() > request.maxCount) {
+        result.leftOut = int(files.size()) - request.maxCount;
         files = files.first(request.maxCount);
+    }
 
     for (const QString &file : std::as_const(files)) {
-        auto target = std::make_shared<QTemporaryFile>(QDir::tempPath()
-                                                       + QStringLiteral("/velmora-XXXXXX.jpg"));
-        // Created for the owner alone (0600) before anything is written to it.
-        if (!target->open()) {
+        // A folder for the owner alone (0700), made before anything is written into it.
+        auto folder
+            = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX"));
+        if (!folder->isValid()) {
             result.problem = QStringLiteral("Не удалось подготовить фото к отправке.");
             continue;
         }
-        target->close();
+        const QString path = folder->filePath(PickedImage::uploadName(file));
         auto promise = std::make_shared<QPromise<QString>>();
         QFuture<QString> done = promise->future();
         promise->start();
-        QThreadPool::globalInstance()->start([promise, file, path = target->fileName(), request] {
+        QThreadPool::globalInstance()->start([promise, file, path, request] {
             promise->addResult(prepare(file, path, request.maxWidth, request.quality));
             promise->finish();
         });
         const QString problem = co_await done;
         if (problem.isEmpty())
-            result.images << PickedImage(target);
+            result.images << PickedImage(folder, path);
         else if (result.problem.isEmpty())
             result.problem = problem;
     }

@@ -10,21 +10,27 @@
 #include <functional>
 #include <memory>
 
-class QTemporaryFile;
+class QTemporaryDir;
 
-// One picked image, scaled and re-encoded into a private temporary file (readable by the user
-// alone). The file is removed when the last copy of this handle goes, whatever became of the
-// upload.
+// One picked image, scaled and re-encoded into a private temporary folder (the user's alone),
+// under the picked file's own name with the extension of what is sent ("photo2.jpg" for
+// photo2.png): that is the name an upload gives the service. The folder is removed when the last
+// copy of this handle goes, whatever became of the upload.
 class PickedImage
 {
 public:
     PickedImage() = default;
-    explicit PickedImage(std::shared_ptr<QTemporaryFile> file);
-    QString path() const;
-    bool isNull() const { return !m_file; }
+    PickedImage(std::shared_ptr<QTemporaryDir> folder, QString path);
+    QString path() const { return m_path; }
+    bool isNull() const { return !m_folder; }
+
+    // The name an upload of `source` carries: its base name (control characters dropped,
+    // "photo" when nothing is left) and ".jpg".
+    static QString uploadName(const QString &source);
 
 private:
-    std::shared_ptr<QTemporaryFile> m_file;
+    std::shared_ptr<QTemporaryDir> m_folder;
+    QString m_path;
 };
 
 // Images chosen by the user from disk, ready to upload; or why some were refused.
@@ -34,6 +40,8 @@ struct PickResult
     // For a toast when something was refused (not an image, unreadable, too large, or no
     // camera); empty otherwise. Images that could be read are kept even then.
     QString problem;
+    // Files chosen beyond the count asked for, left out.
+    int leftOut = 0;
 };
 
 // Asks the user for image files (the system's file dialog, images only) and prepares each one

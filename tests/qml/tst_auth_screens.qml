@@ -187,6 +187,35 @@ Item {
             tryCompare(picker, "visible", false)
         }
 
+        // The year list offers every allowed year, opens at the shown one, and Escape closes the
+        // list alone.
+        function test_register_yearList() {
+            const screen = createTemporaryObject(registerScreen, root)
+            const picker = field(screen, "birthdatePicker")
+            picker.open()
+            tryCompare(picker, "opened", true)
+            const box = findChild(picker.contentItem, "yearBox")
+            const years = []
+            for (let y = picker.to.getFullYear(); y >= picker.from.getFullYear(); --y)
+                years.push(String(y))
+            compare(box.model, years)
+            compare(box.displayText, String(picker.initial.getFullYear()))
+            mouseClick(box)
+            tryCompare(box.popup, "opened", true)
+            const list = box.popup.contentItem
+            const shown = box.currentIndex
+            compare(box.model[shown], String(picker.initial.getFullYear()))
+            tryVerify(() => {
+                const item = list.itemAtIndex(shown)
+                return item && item.y >= list.contentY && item.y + item.height <= list.contentY + list.height
+            }, 3000, "the shown year is in view")
+            keyClick(Qt.Key_Escape)
+            tryCompare(box.popup, "visible", false)
+            verify(picker.visible, "the picker stays")
+            keyClick(Qt.Key_Escape)
+            tryCompare(picker, "visible", false)
+        }
+
         function test_register_genderAlwaysOneSelected() {
             const screen = createTemporaryObject(registerScreen, root)
             const gender = field(screen, "genderSwitch")

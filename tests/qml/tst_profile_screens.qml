@@ -120,15 +120,20 @@ Item {
             clickOn(named("addPhoto"));
             tryCompare(controller().photos, "length", 4); // the controller
             compare(testSupport.lastChooseLimit(), 6);
+            toasts.clear();
             testSupport.choosePhotos(pictures("b", 5));
             clickOn(named("addPhoto"));
             tryCompare(controller().photos, "length", 6);
+            // What did not fit is said, not dropped silently.
+            tryCompare(toasts, "count", 1, 5000);
+            compare(lastToast(), "Добавлено фото: 2. Больше 6 фото в анкете быть не может.");
             verify(!named("addPhoto").visible);
             clickOn(named("removePhoto5"));
             compare(controller().photos.length, 5);
             verify(named("addPhoto").visible);
 
             // Not an image: refused with a toast, nothing added.
+            toasts.clear();
             testSupport.choosePhotos([testSupport.writePicture("not.jpg", 0, 0)]);
             clickOn(named("addPhoto"));
             tryVerify(() => toasts.count > 0, 5000);
@@ -203,6 +208,8 @@ Item {
             const parts = testSupport.lastParts("/photos");
             compare(parts.length, 2);
             compare(parts.map(p => p.name), ["photos[]", "photos[]"]);
+            // Each part is named after the picked file.
+            compare(parts.map(p => p.fileName), ["f0.jpg", "f1.jpg"]);
             compare(testSupport.lastBody("PATCH", "/profile"), data.body);
         }
 
@@ -532,6 +539,7 @@ Item {
             compare(named("statusTitle").text, "Анкета не подтверждена");
             testSupport.serve("POST", "/verification", 201,
                               '{"data":{"id":9,"status":"pending","created_at":"2026-12-15T10:00:00Z"}}');
+            testSupport.choosePhotos([testSupport.writePicture("selfie.png", 900, 1200)]);
             clickOn(named("submitFromGallery"));
             tryVerify(() => lastToast() === "Селфи отправлено на проверку", 5000);
             tryCompare(named("statusTitle"), "text", "Селфи на проверке", 5000);
@@ -540,6 +548,7 @@ Item {
             compare(parts.length, 1);
             compare(parts[0].name, "photo");
             compare(parts[0].contentType, "image/jpeg");
+            compare(parts[0].fileName, "selfie.jpg"); // the PNG went as a JPEG under its own name
         }
 
         function test_anotherAccountReadsItsOwnState() {

@@ -212,7 +212,8 @@ public:
         if (width > 0) {
             QImage image(width, height, QImage::Format_RGB32);
             image.fill(Qt::darkCyan);
-            image.save(path, "JPEG", 80);
+            // In the format its name says (a .png stays a PNG, re-encoded before it is sent).
+            image.save(path, nullptr, 80);
         } else {
             QFile file(path);
             file.open(QIODevice::WriteOnly);
@@ -239,7 +240,9 @@ public:
     // Prepared uploads still on disk (they must be gone once a send ended).
     Q_INVOKABLE int preparedUploads() const
     {
-        return int(QDir::temp().entryList({QStringLiteral("velmora-*.jpg")}, QDir::Files).size());
+        return int(QDir::temp()
+                       .entryList({QStringLiteral("velmora-*")}, QDir::Dirs | QDir::NoDotAndDotDot)
+                       .size());
     }
     Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
 
@@ -254,6 +257,7 @@ public:
         return {{"role", int(face->role())},
                 {"passwordEdit", bool(face->state().passwordEdit)},
                 {"focusable", bool(face->state().focusable)},
+                {"disabled", bool(face->state().disabled)},
                 {"name", face->text(QAccessible::Name)},
                 {"value", face->text(QAccessible::Value)},
                 {"description", face->text(QAccessible::Description)},

@@ -33,6 +33,9 @@ ModalDialog {
     signal picked(date date)
 
     title: "Дата рождения"
+    // While a month or year list is open, Escape and a click outside close the list alone.
+    closePolicy: monthBox.popup.visible || yearBox.popup.visible
+                 ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(400, parent ? parent.width - 2 * Theme.units.spacingXl : 400)
 
     function _day(d) {
@@ -88,7 +91,10 @@ ModalDialog {
                 picker._move(-36600, 0)
             else if (event.key === Qt.Key_End)
                 picker._move(36600, 0)
-            else
+            else if (event.key === Qt.Key_Escape && (monthBox.popup.visible || yearBox.popup.visible)) {
+                monthBox.popup.close()
+                yearBox.popup.close()
+            } else
                 event.accepted = false
         }
 
@@ -144,6 +150,7 @@ ModalDialog {
                 }
                 ComboBox {
                     id: yearBox
+                    objectName: "yearBox"
                     readonly property int last: picker.to.getFullYear()
                     Layout.preferredWidth: 110
                     focusPolicy: Qt.NoFocus

@@ -47,9 +47,12 @@ QCoro::Task<> OnboardingController::runPick()
     if (!self)
         co_return;
     m_picking = false;
-    if (!picked.problem.isEmpty())
-        emit toast(picked.problem, true);
     const int fit = ProfileRules::photosThatFit(int(m_photos.size()), int(picked.images.size()));
+    // Nothing is dropped without a word: a refused file is named, photos beyond the limit counted.
+    const QString note = ProfileRules::photosAddedNote(
+        fit, picked.leftOut + int(picked.images.size()) - fit, picked.problem);
+    if (!note.isEmpty())
+        emit toast(note, !picked.problem.isEmpty());
     if (fit == 0)
         co_return;
     m_photos.append(picked.images.first(fit));

@@ -252,8 +252,10 @@ QCoro::Task<> ProfileController::runAddPhoto()
     const PickResult picked = co_await actions->picker().pick(request);
     if (!self || !actions)
         co_return;
-    if (!picked.problem.isEmpty())
-        emit toast(picked.problem, true);
+    const QString note
+        = ProfileRules::photosAddedNote(int(picked.images.size()), picked.leftOut, picked.problem);
+    if (!note.isEmpty())
+        emit toast(note, !picked.problem.isEmpty());
     if (picked.images.isEmpty())
         co_return;
     QStringList files;

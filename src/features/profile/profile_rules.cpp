@@ -104,4 +104,16 @@ QString submitLabel(const VerificationState &state)
     return state.data ? QStringLiteral("Отправить ещё раз") : QStringLiteral("Сделать селфи");
 }
 
+QString photosAddedNote(int added, int leftOut, const QString &refused)
+{
+    QString note;
+    if (leftOut > 0)
+        note = QStringLiteral("Добавлено фото: %1. Больше %2 фото в анкете быть не может.")
+                   .arg(added)
+                   .arg(maxPhotos);
+    if (refused.isEmpty())
+        return note;
+    return note.isEmpty() ? refused : refused + QLatin1Char(' ') + note;
+}
+
 } // namespace ProfileRules

@@ -27,6 +27,9 @@ QList<qint64> reorderedIds(QList<qint64> ids, int from, int to);
 
 // How many of `picked` images fit beside `held` under the limit of six.
 int photosThatFit(int held, int picked);
+// What a pick that did not all fit says: how many photos were added, and the limit; with
+// `refused` (a file that was not an image, say) in front when there is one.
+QString photosAddedNote(int added, int leftOut, const QString &refused);
 
 // The answers of the onboarding page, saved in this order: "bio" (trimmed, only when not empty),
 // "city" (only when chosen), "relationship_goal" (always), "interests" (always, in the order
