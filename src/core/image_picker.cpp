@@ -3,6 +3,7 @@
 #include "core/next_signal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -104,6 +105,15 @@ QCoro::Task<PickResult> ImagePicker::pick(Request request)
             continue;
         }
         const QString path = folder->filePath(PickedImage::uploadName(file));
+        {
+            // The file itself is the owner's alone too (0600) before anything is written to it.
+            QFile created(path);
+            if (!created.open(QIODevice::WriteOnly)
+                || !created.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+                result.problem = QStringLiteral("Не удалось подготовить фото к отправке.");
+                continue;
+            }
+        }
         auto promise = std::make_shared<QPromise<QString>>();
         QFuture<QString> done = promise->future();
         promise->start();
