@@ -1,5 +1,7 @@
 #include "toasts.h"
 
+#include <QQuickWindow>
+
 Toasts::Toasts(QObject *parent)
     : QObject(parent)
 {}
@@ -7,4 +9,10 @@ Toasts::Toasts(QObject *parent)
 void Toasts::show(const QString &message, bool error)
 {
     emit requested(message, error);
+}
+
+void Toasts::showFor(QQuickItem *screen, const QString &message, bool error)
+{
+    if (screen && screen->isVisible() && screen->window() && screen->window()->isVisible())
+        show(message, error);
 }

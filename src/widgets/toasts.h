@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,6 +17,9 @@ public:
 
     // A new toast replaces the one on screen at once. `error` shows it in the error colour.
     Q_INVOKABLE void show(const QString &message, bool error = false);
+    // The same for what a screen has to say after a wait: only while `screen` is still shown
+    // (a failure that comes back after the user moved on is not shown on another screen).
+    Q_INVOKABLE void showFor(QQuickItem *screen, const QString &message, bool error = false);
 
 signals:
     void requested(const QString &message, bool error);

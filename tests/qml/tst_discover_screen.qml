@@ -166,6 +166,19 @@ Item {
             compare(controller.topId, 1);
         }
 
+        // A failure that comes back after the user moved on is not shown on another screen.
+        function test_failureAfterLeavingIsNotShown() {
+            open(2);
+            testSupport.serveSlow("POST", "/swipes", 500, '{"message":"Сервер недоступен"}', 300);
+            const sent = testSupport.requestCount("POST", "/swipes");
+            controller.swipeTop("pass");
+            screen.visible = false;
+            tryCompare(controller, "busy", false, 5000);
+            compare(testSupport.requestCount("POST", "/swipes"), sent + 1);
+            compare(toasts.count, 0);
+            screen.visible = true;
+        }
+
         function test_lastCardLeavesTheEmptyViewAtOnce() {
             open(1);
             verify(!controller.hasUnder);

@@ -25,7 +25,7 @@ Page {
         objectName: "blocksController"
         actions: screen.context.scope.account
         unblockConfirm: unblockConfirm.request
-        onToast: (text, error) => Toasts.show(text, error)
+        onToast: (text, error) => Toasts.showFor(screen, text, error)
     }
     ConfirmDialog {
         id: unblockConfirm

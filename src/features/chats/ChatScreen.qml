@@ -34,7 +34,7 @@ Page {
         reportSheet: reportSheet.request
         unmatchConfirm: unmatchConfirm.request
         blockConfirm: blockConfirm.request
-        onToast: (text, error) => Toasts.show(text, error)
+        onToast: (text, error) => Toasts.showFor(screen, text, error)
         onCloseRequested: (toastText) => {
             screen.context.router.back();
             if (toastText.length > 0)

@@ -33,7 +33,7 @@ Page {
         actions: screen.context.scope.deck
         matchDialog: matchDialog.request
         onMatched: (card, matchupId) => matchDialog.show(card, matchupId)
-        onToast: (message, error) => Toasts.show(message, error)
+        onToast: (message, error) => Toasts.showFor(screen, message, error)
     }
     MatchDialog {
         id: matchDialog

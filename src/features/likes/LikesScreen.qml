@@ -31,7 +31,7 @@ Page {
         actions: screen.context.scope.people
         likes: screen.context.scope.likes
         onMatched: (card, matchupId) => matchDialog.show(card, matchupId)
-        onFailed: (message) => Toasts.show(message, true)
+        onFailed: (message) => Toasts.showFor(screen, message, true)
     }
     FreshWhenShown {
         holders: [controller.likes, controller.visitors]

@@ -29,7 +29,7 @@ Page {
         id: controller
         objectName: "controller"
         actions: screen.context.scope.profile
-        onToast: (message, error) => Toasts.show(message, error)
+        onToast: (message, error) => Toasts.showFor(screen, message, error)
     }
     CityChoice {
         id: cities

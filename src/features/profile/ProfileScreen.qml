@@ -30,7 +30,7 @@ Page {
         objectName: "controller"
         actions: screen.context.scope.profile
         deleteConfirm: deleteConfirm.request
-        onToast: (message, error) => Toasts.show(message, error)
+        onToast: (message, error) => Toasts.showFor(screen, message, error)
         onPreviewWanted: preview.open()
     }
 

@@ -31,7 +31,7 @@ Page {
         id: controller
         objectName: "controller"
         actions: screen.context.scope.profile
-        onToast: (message, error) => Toasts.show(message, error)
+        onToast: (message, error) => Toasts.showFor(screen, message, error)
     }
     // Current when shown, and read again every half minute while a review is pending.
     FreshWhenShown {

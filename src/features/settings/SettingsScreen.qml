@@ -51,7 +51,7 @@ Page {
         emailDialog: emailDialog.request
         passwordDialog: passwordDialog.request
         deleteDialog: deleteDialog.request
-        onToast: (text, error) => Toasts.show(text, error)
+        onToast: (text, error) => Toasts.showFor(screen, text, error)
     }
 
     ConfirmDialog {
