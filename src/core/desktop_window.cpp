@@ -2,8 +2,10 @@
 
 #include "window_ops.h"
 
+#include "logging.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
+
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDebug>
@@ -64,8 +66,9 @@ QCoro::Task<std::optional<int>> DesktopWindowService::initDesktopWindow(QStringL
     case SingleInstance::Role::HandedOver:
         co_return 0;
     case SingleInstance::Role::Unreachable:
-        qCritical().noquote() << "Вельмора уже запущена, но не ответила за 2 секунды; второе "
-                                 "окно не открыто.";
+        qCCritical(lcDesktop).noquote()
+            << "Вельмора уже запущена, но не ответила за 2 секунды; второе "
+               "окно не открыто.";
         co_return 1;
     case SingleInstance::Role::Primary:
         break;
@@ -108,7 +111,8 @@ void DesktopWindowService::initTray()
         m_tray->show();
         m_trayShown = true;
     } catch (const std::exception &e) {
-        qDebug().noquote() << QStringLiteral("Трей недоступен: ") + QString::fromUtf8(e.what());
+        qCDebug(lcDesktop).noquote()
+            << QStringLiteral("Трей недоступен: ") + QString::fromUtf8(e.what());
     }
 }
 

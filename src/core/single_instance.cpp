@@ -4,6 +4,8 @@
 #include "win32/win32_identity.h"
 #endif
 
+#include "logging.h"
+
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDeadlineTimer>
@@ -186,14 +188,15 @@ bool SingleInstance::becomePrimary()
         if (m_lock->error() == QLockFile::LockFailedError)
             return false;
         // The folder itself is unusable: run unguarded rather than not at all.
-        qWarning().noquote() << "Single instance lock unavailable:" << m_lock->fileName();
+        qCWarning(lcDesktop).noquote() << "Single instance lock unavailable:" << m_lock->fileName();
         return true;
     }
     // Holding the lock, any socket there is one a crashed instance left behind.
     QLocalServer::removeServer(m_serverName);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server.listen(m_serverName))
-        qWarning().noquote() << "Single instance socket unavailable:" << m_server.errorString();
+        qCWarning(lcDesktop).noquote()
+            << "Single instance socket unavailable:" << m_server.errorString();
     return true;
 }
 
