@@ -254,6 +254,8 @@ Item {
             keyClick(Qt.Key_Return);
             wait(100);
             compare(testSupport.requestCount("POST", "/matchups/7/messages"), 0);
+            // Nothing to send: the send button is disabled, not only dimmed.
+            verify(!named("sendButton").enabled);
             field.text = "";
 
             // A refused send keeps the text and tells why.

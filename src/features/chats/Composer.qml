@@ -100,7 +100,8 @@ Rectangle {
             Layout.preferredWidth: 48
             Layout.preferredHeight: 48
             Layout.alignment: Qt.AlignVCenter
-            enabled: !root.controller.sending
+            // Disabled, not only dimmed, while there is nothing to send or a send is running.
+            enabled: root.controller.canSend && !root.controller.sending
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: "Отправить"
