@@ -5,6 +5,7 @@
 #include "core/secure_store.h"
 #include "providers/deck_actions.h"
 #include "providers/session_notifier.h"
+#include "support/bench_support.h"
 #include "support/http_peer.h"
 #include "support/quick_find.h"
 #include "widgets/image_cache.h"
@@ -293,10 +294,7 @@ int prefetchBench()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir cacheHome;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    const BenchHome home;
     // The program is a QApplication, as the client is: QTest's input functions take qApp for one.
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

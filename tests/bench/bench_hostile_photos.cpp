@@ -28,33 +28,12 @@ int argument(const QStringList &arguments, const QString &name, int fallback)
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
 }
 
-struct Folder
-{
-    qint64 bytes = 0;
-    int files = 0;
-};
-
-Folder measure(const QString &path)
-{
-    Folder folder;
-    for (QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        it.next();
-        folder.bytes += it.fileInfo().size();
-        ++folder.files;
-    }
-    return folder;
-}
-
 constexpr double mib = 1024.0 * 1024.0;
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir cacheHome;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    const BenchHome home;
     QGuiApplication::setOrganizationName(QStringLiteral("VelmoraBench"));
     QGuiApplication::setApplicationName(QStringLiteral("HostilePhotos"));
     QGuiApplication app(argc, argv);
@@ -105,7 +84,7 @@ int main(int argc, char **argv)
         ready += image->property("status").toInt() == 1;
     // Let the last connections end, so that the peer's count is complete.
     (void)QTest::qWaitFor([&] { return peer.ended() >= peer.requests(); }, 10000);
-    const Folder folder = measure(cacheFolder);
+    const FolderContents folder = contentsOf(cacheFolder);
 
     std::printf("hostile photos: %d images, %.0f MiB each, length %s, %s build\n", count,
                 perPhoto / mib, declared ? "declared" : "undeclared",

@@ -98,10 +98,7 @@ Pass scroll(QQuickWindow &window, QQuickItem &grid, double step)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir cacheHome;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
+    const BenchHome home;
     // The program is a QApplication, as the client is: QTest's input functions take qApp for one.
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

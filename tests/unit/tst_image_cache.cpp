@@ -1,3 +1,4 @@
+#include "support/bench_support.h"
 #include "support/http_peer.h"
 #include "support/stream_peer.h"
 #include "support/test_registry.h"
@@ -80,24 +81,6 @@ int loadImage(ImageCacheFactory &factory, const QUrl &url)
 }
 constexpr int imageReady = 1;
 constexpr int imageError = 3;
-
-// What the cache folder holds: its files, and their bytes.
-struct Held
-{
-    int files = 0;
-    qint64 bytes = 0;
-};
-Held held(const QString &folder)
-{
-    Held result;
-    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        it.next();
-        ++result.files;
-        result.bytes += it.fileInfo().size();
-    }
-    return result;
-}
 
 // The owner, group and other bits alone (QFileInfo adds what the current user may do).
 QFileDevice::Permissions modeOf(const QString &path)
@@ -230,7 +213,7 @@ private slots:
         } else {
             QVERIFY2(taken > limit && taken < length / 2, QByteArray::number(taken));
         }
-        QCOMPARE(held(folder.path()).files, 0);
+        QCOMPARE(contentsOf(folder.path()).files, 0);
 
         QCOMPARE(loadImage(factory, QUrl(peer.baseUrl() + "/huge.png")), imageError);
         QTRY_COMPARE_WITH_TIMEOUT(peer.cutShort(), 2, 30000);
@@ -321,7 +304,7 @@ private slots:
         QCOMPARE(fetch(*manager, largeUrl, &cached), large);
         QVERIFY(!cached);
         QCOMPARE(largePeer.requests(), 2);
-        QCOMPARE(held(folder.path()).files, 0);
+        QCOMPARE(contentsOf(folder.path()).files, 0);
 
         const QByteArray photo = noisePng(180); // about 95 KiB: a quarter of a MiB holds two
         StreamPeer peer({photo, -1, declared});
@@ -331,8 +314,8 @@ private slots:
             const QUrl url(peer.baseUrl() + QStringLiteral("/%1.png").arg(i));
             QCOMPARE(fetch(*manager, url, &cached), photo);
             QVERIFY(!cached);
-            QVERIFY2(held(folder.path()).bytes <= limits.cacheBytes,
-                     QByteArray::number(held(folder.path()).bytes));
+            QVERIFY2(contentsOf(folder.path()).bytes <= limits.cacheBytes,
+                     QByteArray::number(contentsOf(folder.path()).bytes));
         }
         QCOMPARE(fetch(*manager, QUrl(peer.baseUrl() + "/6.png"), &cached), photo);
         QVERIFY(cached);
