@@ -52,6 +52,7 @@ void setUpFacilities(QApplication &app)
     });
     // Before any window: password fields are described to screen readers without their text.
     installSecretFieldAccessibility();
+    installControlAccessibility();
 }
 
 struct Running

@@ -18,6 +18,31 @@ QObject *attachedOf(QObject *item)
     return nullptr;
 }
 
+// As Qt Quick does: the nearest ancestor that is in the accessible tree, or the window for an
+// item at the top of the scene.
+QAccessibleInterface *accessibleParent(QQuickItem *item)
+{
+    QQuickWindow *window = item->window();
+    QQuickItem *root = window ? window->contentItem() : nullptr;
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+        if (up == root || !up->parentItem())
+            return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
+        if (attachedOf(up))
+            if (QAccessibleInterface *found = QAccessible::queryAccessibleInterface(up))
+                return found;
+    }
+    return nullptr;
+}
+
+// A rectangle of `item` on the screen.
+QRect onScreen(QQuickItem *item, const QRectF &local)
+{
+    if (!item->window())
+        return {};
+    const QRectF scene = item->mapRectToScene(local);
+    return QRect(item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+}
+
 class SecretFieldAccessible : public QAccessibleObject,
                               public QAccessibleTextInterface,
                               public QAccessibleActionInterface
@@ -77,22 +102,7 @@ public:
         }
     }
 
-    QAccessibleInterface *parent() const override
-    {
-        // As Qt Quick does: the nearest ancestor that is in the accessible tree, or the window
-        // for a field at the top of the scene.
-        QQuickItem *item = field();
-        QQuickWindow *window = item->window();
-        QQuickItem *root = window ? window->contentItem() : nullptr;
-        for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
-            if (up == root || !up->parentItem())
-                return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
-            if (attachedOf(up))
-                if (QAccessibleInterface *found = QAccessible::queryAccessibleInterface(up))
-                    return found;
-        }
-        return nullptr;
-    }
+    QAccessibleInterface *parent() const override { return accessibleParent(field()); }
 
     QWindow *window() const override { return field()->window(); }
     QAccessibleInterface *child(int) const override { return nullptr; }
@@ -102,7 +112,7 @@ public:
 
     QRect rect() const override
     {
-        return onScreen(QRectF(0, 0, field()->width(), field()->height()));
+        return onScreen(field(), QRectF(0, 0, field()->width(), field()->height()));
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -145,7 +155,7 @@ public:
         QRectF box;
         QMetaObject::invokeMethod(field(), "positionToRectangle", Q_RETURN_ARG(QRectF, box),
                                   Q_ARG(int, offset));
-        return onScreen(box);
+        return onScreen(field(), box);
     }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -165,15 +175,148 @@ public:
             field()->forceActiveFocus(Qt::OtherFocusReason);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
+};
+
+// A button as Qt Quick describes it, with the states Qt 6.4 leaves out (disabled, and checked
+// and pressed read from the control itself).
+class ControlAccessible : public QAccessibleObject, public QAccessibleActionInterface
+{
+public:
+    explicit ControlAccessible(QQuickItem *item)
+        : QAccessibleObject(item)
+    {}
+
+    QQuickItem *item() const { return static_cast<QQuickItem *>(object()); }
+    QObject *attached() const { return attachedOf(object()); }
+    bool isButton() const { return object()->inherits("QQuickAbstractButton"); }
+
+    // The role the QML gave, or the one Qt Quick Controls give the control's kind (they tell
+    // the attached object only once a screen reader is running).
+    QAccessible::Role role() const override
+    {
+        const int role = attached() ? attached()->property("role").toInt() : 0;
+        if (role)
+            return QAccessible::Role(role);
+        QObject *control = object();
+        if (control->inherits("QQuickCheckBox") || control->inherits("QQuickCheckDelegate")
+            || control->inherits("QQuickSwitch") || control->inherits("QQuickSwitchDelegate"))
+            return QAccessible::CheckBox;
+        if (control->inherits("QQuickRadioButton") || control->inherits("QQuickRadioDelegate"))
+            return QAccessible::RadioButton;
+        if (control->inherits("QQuickTabButton"))
+            return QAccessible::PageTab;
+        if (control->inherits("QQuickMenuItem"))
+            return QAccessible::MenuItem;
+        if (control->inherits("QQuickItemDelegate"))
+            return QAccessible::ListItem;
+        return QAccessible::Button;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        QQuickItem *quick = item();
+        QObject *described = attached();
+        state.focusable = quick->activeFocusOnTab()
+                          || (described && described->property("focusable").toBool())
+                          || (quick->flags() & QQuickItem::ItemIsFocusScope);
+        state.focused = quick->hasActiveFocus();
+        state.invisible = !quick->isVisible() || !quick->window() || !quick->window()->isVisible()
+                          || qFuzzyIsNull(quick->opacity());
+        state.disabled = !quick->isEnabled();
+        const QAccessible::Role kind = role();
+        state.checkable = quick->property("checkable").toBool()
+                          || (described && described->property("checkable").toBool())
+                          || kind == QAccessible::CheckBox || kind == QAccessible::RadioButton;
+        state.checked = (isButton() && quick->property("checked").toBool())
+                        || (described && described->property("checked").toBool());
+        state.pressed = quick->property("pressed").toBool();
+        return state;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        QObject *described = attached();
+        if (!described)
+            return {};
+        switch (kind) {
+        case QAccessible::Name:
+            return described->property("name").toString();
+        case QAccessible::Description:
+            return described->property("description").toString();
+        default:
+            return {};
+        }
+    }
+
+    QAccessibleInterface *parent() const override { return accessibleParent(item()); }
+    QWindow *window() const override { return item()->window(); }
+
+    // As Qt Quick does: the nearest descendants in the accessible tree, in item order.
+    QList<QQuickItem *> described() const
+    {
+        QList<QQuickItem *> found;
+        collect(item(), found);
+        return found;
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QQuickItem *> all = described();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index])
+                                                : nullptr;
+    }
+    int childCount() const override { return int(described().size()); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(described().indexOf(qobject_cast<QQuickItem *>(child->object()))) : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QRect rect() const override
+    {
+        return onScreen(item(), QRectF(0, 0, item()->width(), item()->height()));
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return QAccessibleObject::interface_cast(type);
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!item()->isEnabled())
+            return {};
+        QStringList names{pressAction()};
+        if (state().checkable)
+            names << toggleAction();
+        return names;
+    }
+    void doAction(const QString &name) override
+    {
+        if (!item()->isEnabled() || (name != pressAction() && name != toggleAction()))
+            return;
+        if (isButton()) {
+            // What a click does: a checkable button turns, then reports the click.
+            if (item()->property("checkable").toBool())
+                QMetaObject::invokeMethod(item(), "toggle");
+            QMetaObject::invokeMethod(item(), "clicked");
+        } else if (QObject *described = attached()) {
+            QMetaObject::invokeMethod(described, "pressAction");
+        }
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    QRect onScreen(const QRectF &local) const
+    static void collect(QQuickItem *under, QList<QQuickItem *> &found)
     {
-        QQuickItem *item = field();
-        if (!item->window())
-            return {};
-        const QRectF scene = item->mapRectToScene(local);
-        return QRect(item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+        for (QQuickItem *child : under->childItems()) {
+            QObject *described = attachedOf(child);
+            if (described && !described->property("ignored").toBool())
+                found << child;
+            else if (!described)
+                collect(child, found);
+        }
     }
 };
 
@@ -190,9 +333,22 @@ QAccessibleInterface *secretFieldFactory(const QString &, QObject *object)
     return nullptr;
 }
 
+QAccessibleInterface *controlFactory(const QString &, QObject *object)
+{
+    // Decided when the item is made, before its bindings ran: by its class alone.
+    if (!object || !object->inherits("QQuickAbstractButton"))
+        return nullptr;
+    return new ControlAccessible(static_cast<QQuickItem *>(object));
+}
+
 } // namespace
 
 void installSecretFieldAccessibility()
 {
     QAccessible::installFactory(secretFieldFactory);
+}
+
+void installControlAccessibility()
+{
+    QAccessible::installFactory(controlFactory);
 }

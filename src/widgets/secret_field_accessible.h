@@ -8,3 +8,10 @@
 // given masked (one bullet a character), as the platform's own password fields give it.
 // Call before the first window is made: a field's interface, once made, is kept for its life.
 void installSecretFieldAccessibility();
+
+// Qt 6.4's interface of a Qt Quick item never reports the disabled state, so a screen reader
+// hears a greyed-out button as one that acts. After this call, Qt Quick Controls' buttons (and
+// everything built on AbstractButton: check boxes, switches, tabs, delegates, menu items) are
+// described by our own interface: the same role, name, children and press action, and
+// `disabled` while the item is not enabled. Call before the first window is made.
+void installControlAccessibility();

@@ -259,6 +259,13 @@ Item {
             verify(findChild(screen, "rewindAction").enabled);
             verify(!findChild(screen, "boostAction").enabled);
             verify(findChild(screen, "boostPill").visible);
+            // What cannot act says so on the accessibility bus too, not only by its looks.
+            compare(testSupport.accessibleOf(findChild(screen, "boostAction")).disabled, true);
+            compare(testSupport.accessibleOf(findChild(screen, "rewindAction")).disabled, false);
+            open(2, '{"can_rewind":false}');
+            const rewind = testSupport.accessibleOf(findChild(screen, "rewindAction"));
+            compare(rewind.disabled, true);
+            compare(rewind.actions, []);
         }
 
         function test_hintShowsOnceHoweverClosed() {

@@ -258,6 +258,10 @@ public:
                 {"passwordEdit", bool(face->state().passwordEdit)},
                 {"focusable", bool(face->state().focusable)},
                 {"disabled", bool(face->state().disabled)},
+                {"checked", bool(face->state().checked)},
+                {"children", face->childCount()},
+                {"actions",
+                 face->actionInterface() ? face->actionInterface()->actionNames() : QStringList()},
                 {"name", face->text(QAccessible::Name)},
                 {"value", face->text(QAccessible::Value)},
                 {"description", face->text(QAccessible::Description)},
@@ -294,6 +298,7 @@ public slots:
         if (!m_scope) {
             makeScope();
             installSecretFieldAccessibility(); // as the program does, before any window
+            installControlAccessibility();
             qt_language::installTranslations(*QCoreApplication::instance());
         }
         engine->addImportPath(QStringLiteral("qrc:/"));
