@@ -32,6 +32,8 @@ Item {
     opacity: busy ? 0.6 : (enabled ? 1 : 0.38)
     activeFocusOnTab: true
 
+    // Described as a control (see secret_field_accessible.h): disabled while it cannot act.
+    readonly property bool accessibleControl: true
     Accessible.role: Accessible.Button
     Accessible.name: text
     Accessible.focusable: true

@@ -223,7 +223,8 @@ public:
         state.focused = quick->hasActiveFocus();
         state.invisible = !quick->isVisible() || !quick->window() || !quick->window()->isVisible()
                           || qFuzzyIsNull(quick->opacity());
-        state.disabled = !quick->isEnabled();
+        // A busy button (a spinner in place of its label) ignores presses too.
+        state.disabled = !quick->isEnabled() || quick->property("busy").toBool();
         const QAccessible::Role kind = role();
         state.checkable = quick->property("checkable").toBool()
                           || (described && described->property("checkable").toBool())
@@ -285,7 +286,7 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!item()->isEnabled())
+        if (state().disabled)
             return {};
         QStringList names{pressAction()};
         if (state().checkable)
@@ -294,7 +295,7 @@ public:
     }
     void doAction(const QString &name) override
     {
-        if (!item()->isEnabled() || (name != pressAction() && name != toggleAction()))
+        if (state().disabled || (name != pressAction() && name != toggleAction()))
             return;
         if (isButton()) {
             // What a click does: a checkable button turns, then reports the click.
@@ -335,8 +336,12 @@ QAccessibleInterface *secretFieldFactory(const QString &, QObject *object)
 
 QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
-    // Decided when the item is made, before its bindings ran: by its class alone.
-    if (!object || !object->inherits("QQuickAbstractButton"))
+    // Decided when the item is made, before its bindings ran: by its class, or by our own
+    // button-like items declaring `accessibleControl`.
+    if (!object
+        || (!object->inherits("QQuickAbstractButton")
+            && object->metaObject()->indexOfProperty("accessibleControl") < 0)
+        || !qobject_cast<QQuickItem *>(object))
         return nullptr;
     return new ControlAccessible(static_cast<QQuickItem *>(object));
 }

@@ -11,7 +11,8 @@ void installSecretFieldAccessibility();
 
 // Qt 6.4's interface of a Qt Quick item never reports the disabled state, so a screen reader
 // hears a greyed-out button as one that acts. After this call, Qt Quick Controls' buttons (and
-// everything built on AbstractButton: check boxes, switches, tabs, delegates, menu items) are
+// everything built on AbstractButton: check boxes, switches, tabs, delegates, menu items), and our
+// own button-like items that declare `readonly property bool accessibleControl: true`, are
 // described by our own interface: the same role, name, children and press action, and
-// `disabled` while the item is not enabled. Call before the first window is made.
+// `disabled` while the item is not enabled or `busy`. Call before the first window is made.
 void installControlAccessibility();

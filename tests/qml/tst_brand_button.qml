@@ -52,8 +52,13 @@ Item {
             const label = findChild(button, "brandButtonLabel");
             verify(spinner.visible && !label.visible);
             compare(spinner.width, 22);
+            // Busy, it cannot act: so it says to a screen reader too.
+            compare(testSupport.accessibleOf(button).disabled, true);
+            compare(testSupport.accessibleOf(button).actions, []);
             button.busy = false;
             verify(!spinner.visible && label.visible);
+            compare(testSupport.accessibleOf(button).disabled, false);
+            compare(testSupport.accessibleOf(button).actions, ["Press"]);
             compare(button.height, 52);
             compare(button.Accessible.name, "Войти");
         }

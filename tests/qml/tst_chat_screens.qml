@@ -256,6 +256,7 @@ Item {
             compare(testSupport.requestCount("POST", "/matchups/7/messages"), 0);
             // Nothing to send: the send button is disabled, not only dimmed.
             verify(!named("sendButton").enabled);
+            compare(testSupport.accessibleOf(named("sendButton")).disabled, true);
             field.text = "";
 
             // A refused send keeps the text and tells why.

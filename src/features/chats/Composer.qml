@@ -102,6 +102,7 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             // Disabled, not only dimmed, while there is nothing to send or a send is running.
             enabled: root.controller.canSend && !root.controller.sending
+            readonly property bool accessibleControl: true
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: "Отправить"
