@@ -82,6 +82,26 @@ Item {
                 keyClick(c);
         }
 
+        // Every list, empty or not, is fetched again by F5 and by a pull.
+        function test_emptyListRefreshes() {
+            testSupport.serveLikes(0, 0);
+            testSupport.scope.likes.retry();
+            const empty = findChild(screen, "emptyState");
+            tryVerify(() => empty.visible, 5000);
+            const asked = testSupport.requestCount("GET", "/likes");
+            testSupport.serveLikes(1, 1);
+            keyClick(Qt.Key_F5);
+            tryVerify(() => testSupport.requestCount("GET", "/likes") === asked + 1, 5000);
+            tryVerify(() => tile(1) !== null && tile(1).visible, 5000);
+            testSupport.serveLikes(0, 0);
+            testSupport.scope.likes.retry();
+            tryVerify(() => empty.visible, 5000);
+            const grid = findChild(screen, "grid");
+            testSupport.serveLikes(2, 2);
+            mouseDrag(grid, grid.width / 2, 40, 0, 200);
+            tryVerify(() => tile(2) !== null && tile(2).visible, 5000);
+        }
+
         function test_likeBackMatchOpensTheDialog() {
             const likesFetched = testSupport.requestCount("GET", "/likes");
             const dialog = openMatch();

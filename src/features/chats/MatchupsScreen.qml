@@ -70,17 +70,24 @@ Page {
         message: controller.state ? controller.state.errorMessage : ""
         onRetry: controller.retry()
     }
-    EmptyState {
-        objectName: "matchupsEmpty"
+    // The empty state can be pulled as the list can.
+    Flickable {
         anchors.fill: parent
         visible: screen.hasList && controller.empty && !controller.state.hasError
-        iconName: "chat_bubble_outline"
-        title: "Пока нет пар"
-        message: "Лайкайте анкеты в колоде — как только симпатия окажется взаимной, здесь появится переписка."
-        action: BrandButton {
-            text: "В колоду"
-            iconName: "style"
-            onClicked: screen.context.router.go("/discover")
+        contentHeight: height
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (verticalOvershoot < -64) controller.refresh()
+        EmptyState {
+            objectName: "matchupsEmpty"
+            anchors.fill: parent
+            iconName: "chat_bubble_outline"
+            title: "Пока нет пар"
+            message: "Лайкайте анкеты в колоде — как только симпатия окажется взаимной, здесь появится переписка."
+            action: BrandButton {
+                text: "В колоду"
+                iconName: "style"
+                onClicked: screen.context.router.go("/discover")
+            }
         }
     }
 

@@ -140,6 +140,12 @@ Page {
 
     component PeopleGrid: Item {
         id: gridPage
+        // The keyboard's pull-to-refresh, for the tab that is shown.
+        Shortcut {
+            sequences: ["F5", "Ctrl+R"]
+            enabled: gridPage.visible && !!gridPage.holder
+            onActivated: gridPage.holder.invalidate()
+        }
         property AsyncHolder holder
         property PeopleListModel model
         property int total
@@ -174,9 +180,12 @@ Page {
             objectName: "grid"
             anchors.fill: parent
             anchors.margins: screen.gridMargin - screen.tileGap / 2
-            visible: gridPage.hasList && gridPage.total > 0
+            // Also while empty, over the empty state: an empty list can be pulled too.
+            visible: gridPage.hasList
             clip: true
-            boundsBehavior: Flickable.StopAtBounds
+            // Pulled down past the top and let go: fetched again, the tiles staying meanwhile.
+            boundsBehavior: Flickable.DragOverBounds
+            onDragEnded: if (verticalOvershoot < -64) gridPage.holder.invalidate()
             keyNavigationEnabled: false
             readonly property int columns: Math.max(1, Math.ceil((width) / (screen.tileMaxWidth + screen.tileGap)))
             cellWidth: Math.floor(width / columns)
