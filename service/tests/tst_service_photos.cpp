@@ -235,6 +235,10 @@ private slots:
 
         for (const Reply &r : uploadAtOnce(service.port(), accounts))
             QCOMPARE(r.status, 201);
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed memory in quarantine: the peak says nothing here.
+        QSKIP("memory figures are not the service's own under AddressSanitizer");
+#endif
         const qint64 grown = peakMemoryKb(service.pid()) - before;
         QVERIFY2(grown < 200 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(grown)));
     }
