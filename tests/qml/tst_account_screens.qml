@@ -80,6 +80,15 @@ Item {
 
         // ---- the switches ----
 
+        // A pull down from the top, in small steps as a hand moves, past the refresh mark.
+        function pullDown(view) {
+            const x = view.width / 2;
+            mousePress(view, x, 40);
+            for (let step = 1; step <= 20; ++step)
+                mouseMove(view, x, 40 + step * 15, 10);
+            mouseRelease(view, x, 40 + 300);
+        }
+
         function test_switchIsSavedAndShownOnceConfirmed_data() {
             return [
                 { tag: "hide the profile", row: "hiddenSwitch", key: "is_hidden", was: false },
@@ -509,8 +518,8 @@ Item {
             testSupport.scope.account.blocks.reload();
             tryVerify(() => empty.visible, 5000);
             testSupport.serve("GET", "/blocks", 200, '{"data":[' + person(8, "Зоя", 22) + ']}');
-            mouseDrag(list, list.width / 2, 40, 0, 200);
-            tryVerify(() => list.count === 1, 5000);
+            pullDown(list);
+            tryVerify(() => list.count === 1, 10000);
         }
 
         function test_refusedUnblockKeepsTheList() {

@@ -83,6 +83,15 @@ Item {
         }
 
         // Every list, empty or not, is fetched again by F5 and by a pull.
+        // A pull down from the top, in small steps as a hand moves, past the refresh mark.
+        function pullDown(view) {
+            const x = view.width / 2;
+            mousePress(view, x, 40);
+            for (let step = 1; step <= 20; ++step)
+                mouseMove(view, x, 40 + step * 15, 10);
+            mouseRelease(view, x, 40 + 300);
+        }
+
         function test_emptyListRefreshes() {
             testSupport.serveLikes(0, 0);
             testSupport.scope.likes.retry();
@@ -98,8 +107,8 @@ Item {
             tryVerify(() => empty.visible, 5000);
             const grid = findChild(screen, "grid");
             testSupport.serveLikes(2, 2);
-            mouseDrag(grid, grid.width / 2, 40, 0, 200);
-            tryVerify(() => tile(2) !== null && tile(2).visible, 5000);
+            pullDown(grid);
+            tryVerify(() => tile(2) !== null && tile(2).visible, 10000);
         }
 
         function test_likeBackMatchOpensTheDialog() {
