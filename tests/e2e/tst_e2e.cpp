@@ -113,13 +113,14 @@ class TestEndToEnd : public QObject
         return true;
     }
 
-    // Starts the local service with demo data on a free port, its reviews quick; its address,
-    // or nothing when it did not come up.
+    // Starts the local service with demo data on a free port, its reviews quick (but slow enough
+    // for "on review" to be seen on a busy machine); its address, or nothing when it did not
+    // come up.
     static QString startService(QProcess &service, const QString &dataDir, QStringList extra)
     {
         service.setProgram(QStringLiteral(VELMORA_SERVICE_EXE));
         service.setArguments(QStringList{"--port", "0", "--data", dataDir, "--seed",
-                                         "--hash-iterations", "1000", "--review-delay", "1500"}
+                                         "--hash-iterations", "1000", "--review-delay", "6000"}
                              + extra);
         service.setProcessChannelMode(QProcess::MergedChannels);
         service.start();
