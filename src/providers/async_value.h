@@ -83,7 +83,7 @@ public:
     // What a screen calls when it becomes visible: computes again, keeping the value on screen,
     // when the holder was marked stale or its value is older than `maxAgeMs`. Returns whether it
     // did. A holder that is loading or has no computation of its own is left as it is.
-    Q_INVOKABLE bool refreshIfDue(int maxAgeMs = 60000);
+    Q_INVOKABLE bool refreshIfDue(int maxAgeMs = defaultMaxAgeMs);
     static constexpr int defaultMaxAgeMs = 60000;
 
     // For holders that produce their outcome themselves rather than by computing: loading

@@ -12,27 +12,24 @@ QtObject {
     property int every: 0
     property bool repeatWhile: true
 
-    function refresh() {
+    // Fetches again each holder that is stale or old, or (`always`) each one not loading.
+    function refresh(always: bool) {
         for (let i = 0; i < root.holders.length; ++i) {
             const holder = root.holders[i];
-            if (holder)
+            if (holder && always)
+                holder.refreshIfDue(0);
+            else if (holder)
                 holder.refreshIfDue();
         }
     }
 
-    onShownChanged: if (root.shown) root.refresh()
-    onHoldersChanged: if (root.shown) root.refresh()
+    onShownChanged: if (root.shown) root.refresh(false)
+    onHoldersChanged: if (root.shown) root.refresh(false)
 
     property Timer _repeat: Timer {
         interval: Math.max(root.every, 1000)
         repeat: true
         running: root.every > 0 && root.shown && root.repeatWhile
-        onTriggered: {
-            for (let i = 0; i < root.holders.length; ++i) {
-                const holder = root.holders[i];
-                if (holder)
-                    holder.refreshIfDue(0);
-            }
-        }
+        onTriggered: root.refresh(true)
     }
 }
