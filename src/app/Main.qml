@@ -9,14 +9,18 @@ import Velmora.Widgets
 // needs from here.
 ApplicationWindow {
     id: window
+    readonly property int defaultWidth: 1100
+    readonly property int defaultHeight: 760
+    readonly property int leastWidth: 420
+    readonly property int leastHeight: 560
 
     readonly property AppScope scope: Scope.current
 
     title: "Вельмора"
-    width: 1100
-    height: 760
-    minimumWidth: 420
-    minimumHeight: 560
+    width: defaultWidth
+    height: defaultHeight
+    minimumWidth: leastWidth
+    minimumHeight: leastHeight
     visible: true
     // Texts as written: the style would put button labels in capitals.
     font.capitalization: Font.MixedCase

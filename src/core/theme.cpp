@@ -128,9 +128,47 @@ ThemePalette buildTheme(bool dark)
         p.inverseSurface = neutral(20);
         p.onInverseSurface = neutral(95);
     }
-    p.selectedTab = BrandColors::brand;
-    p.selectedTab.setAlphaF(0.16f);
+    p.selectedTab = Theme::alpha(BrandColors::brand, 0.16);
+
+    p.primaryText = primary(dark ? 70 : 40);
+    p.like = p.online = BrandColors::green;
+    p.onlineText = dark ? BrandColors::green : BrandColors::greenText;
+    p.nope = BrandColors::red;
+    p.superLike = BrandColors::tertiary;
+    p.boost = BrandColors::secondary;
+    p.boostContent = dark ? BrandColors::secondary : tonalColor(BrandColors::secondary, 70, 55);
+    p.verified = BrandColors::sky;
+    p.verifiedOnPhoto = BrandColors::skyLight;
+    p.brandStrong = BrandColors::strong;
+
+    // A mid grey reads on light and dark surfaces alike.
+    p.hover = QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.08f);
+    p.pressed = QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.16f);
+    p.disabledContent = Theme::alpha(p.onSurface, 0.38);
+
+    const QColor white(Qt::white), black(Qt::black);
+    p.onPhoto = white;
+    p.onPhotoMuted = Theme::alpha(white, 0.7);
+    p.onPhotoFaint = Theme::alpha(white, 0.38);
+    p.glassOnPhoto = Theme::alpha(white, 0.24);
+    p.glassOnPhotoHover = Theme::alpha(white, 0.32);
+    p.shadeOnPhoto = Theme::alpha(black, 0.38);
+    p.shadeOnPhotoHover = Theme::alpha(black, 0.55);
+    p.photoFade = Theme::alpha(black, 0.8);
+
+    // Dark variant: a deeper scrim, so that it still darkens a background that is nearly black.
+    p.scrim = Theme::alpha(black, dark ? 0.6 : 0.4);
+    p.photoScrim = Theme::alpha(black, 0.85);
+    p.busyShade = Theme::alpha(black, 0.2);
+    p.shadow = Theme::alpha(black, dark ? 0.3 : 0.08);
     return p;
+}
+
+QColor Theme::alpha(const QColor &color, double alpha)
+{
+    QColor out = color;
+    out.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+    return out;
 }
 
 Theme::Theme(QObject *parent)

@@ -7,6 +7,7 @@ import Velmora.Widgets
 // the label and presses (mouse, Enter, Space) are ignored.
 Item {
     id: root
+    readonly property int leastWidth: 120
 
     property string text
     // An icon before the label (a Material icon name), or none.
@@ -25,10 +26,10 @@ Item {
 
     readonly property int _iconRoom: iconName.length > 0 ? 20 + 8 : 0
 
-    implicitWidth: Math.max(label.implicitWidth + _iconRoom + 48, 120)
-    implicitHeight: 52
+    implicitWidth: Math.max(label.implicitWidth + _iconRoom + 2 * Theme.units.spacingXl, root.leastWidth)
+    implicitHeight: Theme.units.buttonHeight
     Layout.fillWidth: true
-    Layout.preferredHeight: 52
+    Layout.preferredHeight: Theme.units.buttonHeight
     opacity: busy ? 0.6 : (enabled ? 1 : 0.38)
     activeFocusOnTab: true
 
@@ -47,16 +48,16 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: Theme.units.radiusButton
-        color: "white"
+        color: Theme.palette.onPrimary
         opacity: root.busy ? 0 : (root.pressed ? 0.18 : (mouse.containsMouse ? 0.08 : 0))
     }
     // Keyboard focus ring.
     Rectangle {
         anchors.fill: parent
-        anchors.margins: -3
-        radius: Theme.units.radiusButton + 3
+        anchors.margins: -Theme.units.focusGap
+        radius: Theme.units.radiusButton + Theme.units.focusGap
         color: "transparent"
-        border.width: 2
+        border.width: Theme.units.focusWidth
         border.color: Theme.palette.primary
         visible: root.activeFocus
     }
@@ -66,19 +67,19 @@ Item {
         x: label.x - root._iconRoom
         anchors.verticalCenter: parent.verticalCenter
         name: root.iconName
-        size: 20
-        color: "white"
+        size: Theme.units.iconMedium
+        color: Theme.palette.onPrimary
     }
     Text {
         id: label
         objectName: "brandButtonLabel"
         anchors.verticalCenter: parent.verticalCenter
         x: (parent.width - width + root._iconRoom) / 2
-        width: Math.min(implicitWidth, parent.width - 32 - root._iconRoom)
+        width: Math.min(implicitWidth, parent.width - 2 * Theme.units.spacingL - root._iconRoom)
         visible: !root.busy
         text: root.text
         textFormat: Text.PlainText
-        color: "white"
+        color: Theme.palette.onPrimary
         font.pixelSize: Theme.units.fontBodyLarge
         font.bold: true
         elide: Text.ElideRight
@@ -87,11 +88,11 @@ Item {
     Spinner {
         objectName: "brandButtonSpinner"
         anchors.centerIn: parent
-        width: 22
-        height: 22
+        width: Theme.units.iconMedium
+        height: Theme.units.iconMedium
         visible: root.busy
-        color: "white"
-        strokeWidth: 2.4
+        color: Theme.palette.onPrimary
+        strokeWidth: Theme.units.spinnerStroke
     }
 
     MouseArea {

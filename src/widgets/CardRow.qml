@@ -39,7 +39,7 @@ AbstractButton {
     }
 
     Layout.fillWidth: true
-    implicitHeight: Math.max(subtitle.length > 0 ? 64 : 52, implicitContentHeight + topPadding + bottomPadding)
+    implicitHeight: Math.max(subtitle.length > 0 ? Theme.units.avatarLarge : Theme.units.avatarMedium, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: Theme.units.spacingL
     rightPadding: Theme.units.spacingL
     topPadding: Theme.units.spacingS
@@ -74,9 +74,9 @@ AbstractButton {
         anchors.margins: Theme.units.spacingXs
         radius: Theme.units.radiusCard - Theme.units.spacingXs
         color: !row.interactive ? "transparent"
-             : row.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-             : row.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-        border.width: row.visualFocus ? 2 : 0
+             : row.down ? Theme.palette.pressed
+             : row.hovered ? Theme.palette.hover : "transparent"
+        border.width: row.visualFocus ? Theme.units.focusWidth : 0
         border.color: Theme.palette.primary
     }
 
@@ -85,19 +85,19 @@ AbstractButton {
 
         Item {
             Layout.alignment: Qt.AlignVCenter
-            implicitWidth: Theme.units.iconLarge + 4
-            implicitHeight: Theme.units.iconLarge + 4
+            implicitWidth: Theme.units.iconLarge + Theme.units.spacingXs
+            implicitHeight: Theme.units.iconLarge + Theme.units.spacingXs
             Icon {
                 visible: !row.emblem
                 anchors.centerIn: parent
                 name: row.iconName
                 size: Theme.units.iconLarge
-                color: row.kind === CardRow.Kind.Choice && row.checked ? row.accent : row.iconColor
+                color: row.kind === CardRow.Kind.Choice && row.checked ? Theme.palette.primaryText : row.iconColor
             }
             VelmoraLogo {
                 visible: row.emblem
                 anchors.centerIn: parent
-                size: 28
+                size: Theme.units.iconXLarge
                 Accessible.ignored: true
             }
         }
@@ -135,10 +135,10 @@ AbstractButton {
             objectName: "rowSpinner"
             Layout.alignment: Qt.AlignVCenter
             visible: row.busy
-            implicitWidth: 18
-            implicitHeight: 18
+            implicitWidth: Theme.units.iconSmall
+            implicitHeight: Theme.units.iconSmall
             color: Theme.palette.primary
-            strokeWidth: 2
+            strokeWidth: Theme.units.spinnerStroke
         }
         Icon {
             Layout.alignment: Qt.AlignVCenter
@@ -151,7 +151,7 @@ AbstractButton {
             Layout.alignment: Qt.AlignVCenter
             visible: row.kind === CardRow.Kind.External
             name: "open_in_new"
-            size: 18
+            size: Theme.units.iconSmall
             color: Theme.palette.onSurfaceVariant
         }
         Icon {
@@ -167,8 +167,8 @@ AbstractButton {
             objectName: "switchTrack"
             Layout.alignment: Qt.AlignVCenter
             visible: row.kind === CardRow.Kind.Switch
-            implicitWidth: 44
-            implicitHeight: 26
+            implicitWidth: Theme.units.switchWidth
+            implicitHeight: Theme.units.switchHeight
             radius: height / 2
             color: row.checked ? Theme.palette.primary : Theme.palette.surfaceVariant
             border.width: 1
@@ -176,9 +176,9 @@ AbstractButton {
             Rectangle {
                 x: row.checked ? parent.width - width - 4 : 4
                 anchors.verticalCenter: parent.verticalCenter
-                width: 18
-                height: 18
-                radius: 9
+                width: Theme.units.iconSmall
+                height: Theme.units.iconSmall
+                radius: width / 2
                 color: row.checked ? Theme.palette.onPrimary : Theme.palette.outline
                 Behavior on x { NumberAnimation { duration: Theme.units.durationFast } }
             }

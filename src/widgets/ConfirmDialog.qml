@@ -60,16 +60,16 @@ ModalDialog {
                     text: cancelButton.text
                     textFormat: Text.PlainText
                     font: cancelButton.font
-                    color: Theme.palette.primary
+                    color: Theme.palette.primaryText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
                 background: Rectangle {
-                    implicitHeight: 40
-                    radius: 20
-                    color: cancelButton.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-                         : cancelButton.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-                    border.width: cancelButton.visualFocus ? 2 : 1
+                    implicitHeight: Theme.units.buttonHeightSmall
+                    radius: height / 2
+                    color: cancelButton.down ? Theme.palette.pressed
+                         : cancelButton.hovered ? Theme.palette.hover : "transparent"
+                    border.width: cancelButton.visualFocus ? Theme.units.focusWidth : 1
                     border.color: cancelButton.visualFocus ? Theme.palette.primary : Theme.palette.outline
                 }
                 onClicked: root.answer(false)
@@ -93,15 +93,15 @@ ModalDialog {
                     elide: Text.ElideRight
                 }
                 background: Rectangle {
-                    implicitHeight: 40
-                    radius: 20
+                    implicitHeight: Theme.units.buttonHeightSmall
+                    radius: height / 2
                     color: root.destructive ? Theme.palette.error : Theme.palette.primary
-                    border.width: confirmButton.visualFocus ? 2 : 0
+                    border.width: confirmButton.visualFocus ? Theme.units.focusWidth : 0
                     border.color: Theme.palette.onSurface
                     Rectangle {
                         anchors.fill: parent
                         radius: parent.radius
-                        color: "white"
+                        color: Theme.palette.onPrimary
                         opacity: confirmButton.down ? 0.16 : (confirmButton.hovered ? 0.08 : 0)
                     }
                 }

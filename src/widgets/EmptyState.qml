@@ -6,6 +6,7 @@ import Velmora.Widgets
 // A centred block for an empty list: icon in a tinted circle, title, message, optional action.
 Item {
     id: root
+    readonly property int emblemSize: 80
 
     property string iconName
     property string title
@@ -24,19 +25,19 @@ Item {
 
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
-            implicitWidth: 80
-            implicitHeight: 80
-            radius: 40
-            color: Qt.rgba(Theme.palette.primary.r, Theme.palette.primary.g, Theme.palette.primary.b, 0.12)
+            implicitWidth: root.emblemSize
+            implicitHeight: root.emblemSize
+            radius: width / 2
+            color: Theme.alpha(Theme.palette.primary, 0.12)
             Icon {
                 anchors.centerIn: parent
                 name: root.iconName
-                size: 40
-                color: Theme.palette.primary
+                size: Theme.units.iconHuge
+                color: Theme.palette.primaryText
             }
         }
         Text {
-            Layout.topMargin: 20
+            Layout.topMargin: Theme.units.badge
             Layout.fillWidth: true
             text: root.title
             textFormat: Text.PlainText
@@ -49,9 +50,9 @@ Item {
             Accessible.name: text
         }
         Text {
-            Layout.topMargin: 8
+            Layout.topMargin: Theme.units.spacingS
             Layout.fillWidth: true
-            Layout.maximumWidth: 420
+            Layout.maximumWidth: Theme.units.contentWidth
             Layout.alignment: Qt.AlignHCenter
             visible: root.message.length > 0
             // Addresses in a message (the service's, when it is out of reach) wrap whole.
@@ -65,10 +66,11 @@ Item {
             Accessible.name: root.message
         }
         Item {
-            Layout.topMargin: 20
+            Layout.topMargin: Theme.units.badge
             Layout.alignment: Qt.AlignHCenter
             visible: root.action !== null
-            implicitWidth: root.action ? root.action.implicitWidth : 0
+            // The action's own width when it sets one (a column of buttons), else its natural one.
+            implicitWidth: root.action ? root.action.width : 0
             implicitHeight: root.action ? root.action.implicitHeight : 0
             children: root.action ? [root.action] : []
         }

@@ -18,8 +18,8 @@ EmptyState {
         objectName: "retryButton"
         text: "Повторить"
         font.capitalization: Font.MixedCase
-        leftPadding: 24
-        rightPadding: 24
+        leftPadding: Theme.units.spacingXl
+        rightPadding: Theme.units.spacingXl
         Accessible.name: text
         onClicked: root.retry()
         // A tonal button: filled in the secondary container colour.
@@ -32,10 +32,10 @@ EmptyState {
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
-            implicitHeight: 40
+            implicitHeight: Theme.units.buttonHeightSmall
             radius: height / 2
             color: Theme.palette.secondaryContainer
-            border.width: retryButton.visualFocus ? 2 : 0
+            border.width: retryButton.visualFocus ? Theme.units.focusWidth : 0
             border.color: Theme.palette.primary
             Rectangle {
                 anchors.fill: parent

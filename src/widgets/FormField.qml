@@ -33,7 +33,7 @@ ColumnLayout {
         implicitHeight: Theme.units.fieldHeight
         radius: Theme.units.radiusField
         color: Theme.palette.fieldFill
-        border.width: input.activeFocus ? 2 : 1
+        border.width: input.activeFocus ? Theme.units.focusWidth : 1
         border.color: input.activeFocus ? Theme.palette.primary
                     : field.errorText.length > 0 ? Theme.palette.error : Theme.palette.outlineVariant
 
@@ -41,15 +41,15 @@ ColumnLayout {
             id: leading
             name: field.iconName
             size: Theme.units.iconMedium
-            color: input.activeFocus ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+            color: input.activeFocus ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
             anchors.left: parent.left
-            anchors.leftMargin: Theme.units.spacingM + 2
+            anchors.leftMargin: Theme.units.spacingM + Theme.units.spacingXxs
             anchors.verticalCenter: parent.verticalCenter
         }
         Label {
             text: field.label
             textFormat: Text.PlainText
-            color: input.activeFocus ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+            color: input.activeFocus ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
             font.pixelSize: field.floated ? Theme.units.fontCaption : Theme.units.fontBodyLarge
             x: leading.x + leading.width + Theme.units.spacingM
             y: field.floated ? 7 : (parent.height - height) / 2
@@ -63,9 +63,9 @@ ColumnLayout {
             anchors.leftMargin: Theme.units.spacingM
             anchors.right: trailingSlot.left
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 2
-            topPadding: 24
-            bottomPadding: 6
+            anchors.bottomMargin: Theme.units.spacingXxs
+            topPadding: Theme.units.spacingXl
+            bottomPadding: Theme.units.spacingXs + Theme.units.spacingXxs
             leftPadding: 0
             maximumLength: 255
             color: Theme.palette.onSurface
@@ -80,7 +80,7 @@ ColumnLayout {
         Item {
             id: trailingSlot
             anchors.right: parent.right
-            anchors.rightMargin: Theme.units.spacingXs + 2
+            anchors.rightMargin: Theme.units.spacingXs + Theme.units.spacingXxs
             anchors.verticalCenter: parent.verticalCenter
             width: field.trailing ? field.trailing.implicitWidth : Theme.units.spacingS
             height: field.trailing ? field.trailing.implicitHeight : 0
@@ -93,7 +93,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         color: field.errorText.length > 0 ? Theme.palette.error : Theme.palette.onSurfaceVariant
         font.pixelSize: Theme.units.fontCaption
-        Layout.leftMargin: Theme.units.spacingM + 2
+        Layout.leftMargin: Theme.units.spacingM + Theme.units.spacingXxs
         Layout.fillWidth: true
         wrapMode: Text.Wrap
     }

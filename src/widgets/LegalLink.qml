@@ -5,6 +5,7 @@ import Velmora.Widgets
 // Underlined link text that opens a page of the service site (e.g. "/terms").
 Text {
     id: root
+    readonly property real focusStroke: 1.5
 
     property string path
 
@@ -12,7 +13,7 @@ Text {
         Links.openSite(root.path);
     }
 
-    color: Theme.palette.primary
+    color: Theme.palette.primaryText
     font.pixelSize: Theme.units.fontCaption
     font.weight: Font.DemiBold
     font.underline: true
@@ -34,10 +35,10 @@ Text {
     // Keyboard focus mark.
     Rectangle {
         anchors.fill: parent
-        anchors.margins: -2
-        radius: 4
+        anchors.margins: -Theme.units.spacingXxs
+        radius: Theme.units.spacingXs
         color: "transparent"
-        border.width: 1.5
+        border.width: root.focusStroke
         border.color: root.color
         visible: root.activeFocus
     }

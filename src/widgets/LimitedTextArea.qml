@@ -38,7 +38,7 @@ ColumnLayout {
             background: Rectangle {
                 radius: Theme.units.radiusField
                 color: Theme.palette.fieldFill
-                border.width: area.activeFocus ? 2 : 1
+                border.width: area.activeFocus ? Theme.units.focusWidth : 1
                 border.color: area.activeFocus ? Theme.palette.primary : Theme.palette.outlineVariant
             }
             onTextChanged: {

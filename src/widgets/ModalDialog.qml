@@ -30,9 +30,10 @@ Dialog {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(400, parent ? parent.width - 2 * Theme.units.spacingXl : 400)
+    width: Math.min(Theme.units.dialogWidth, parent ? parent.width - 2 * Theme.units.spacingXl : Theme.units.dialogWidth)
     padding: Theme.units.spacingXl
     modal: true
+    Overlay.modal: Rectangle { color: Theme.palette.scrim }
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     font.capitalization: Font.MixedCase
@@ -47,7 +48,7 @@ Dialog {
         leftPadding: Theme.units.spacingXl
         rightPadding: Theme.units.spacingXl
         topPadding: Theme.units.spacingXl
-        font.pixelSize: 20
+        font.pixelSize: Theme.units.fontTitleMedium
         font.weight: Theme.units.weightBold
         color: Theme.palette.onSurface
         // One line: wrapping or eliding here would make the dialog's height depend on itself.

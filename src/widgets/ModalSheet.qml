@@ -62,6 +62,8 @@ Popup {
     padding: 0
     topPadding: fullHeight ? handleHeight : 0
     dim: true
+    // The style's own dim lightens a dark window; ours always darkens.
+    Overlay.modal: Rectangle { color: Theme.palette.scrim }
     onAboutToShow: fraction = openFraction
     // The rise sets `y` by animation, which ends its binding: bind it again, so that the sheet
     // stays on the bottom edge when its content (or the window) changes height afterwards.
@@ -92,9 +94,9 @@ Popup {
 
             Rectangle {
                 anchors.centerIn: parent
-                width: 32
-                height: 4
-                radius: 2
+                width: Theme.units.spacingXxl
+                height: Theme.units.spacingXs
+                radius: height / 2
                 color: Theme.palette.outlineVariant
             }
             HoverHandler { cursorShape: Qt.SizeVerCursor }

@@ -8,11 +8,11 @@ Button {
     id: button
 
     property string iconName
-    property color tint: Theme.palette.primary
+    property color tint: Theme.palette.primaryText
     // Without the outline it is a text button (the frame shows only with keyboard focus).
     property bool outlined: true
 
-    implicitHeight: 50
+    implicitHeight: Theme.units.buttonHeight
     flat: true
     font.capitalization: Font.MixedCase
     font.pixelSize: Theme.units.fontBodyLarge
@@ -25,9 +25,9 @@ Button {
     contentItem: Item {}
     background: Rectangle {
         radius: Theme.units.radiusButton
-        color: button.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-             : button.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-        border.width: button.visualFocus ? 2 : button.outlined ? 1 : 0
+        color: button.down ? Theme.palette.pressed
+             : button.hovered ? Theme.palette.hover : "transparent"
+        border.width: button.visualFocus ? Theme.units.focusWidth : button.outlined ? 1 : 0
         border.color: button.visualFocus ? button.tint : Theme.palette.outline
     }
     Row {

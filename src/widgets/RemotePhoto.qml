@@ -65,7 +65,7 @@ Rectangle {
         anchors.centerIn: parent
         visible: root.placeholderIcon.length > 0
         name: root.placeholderIcon
-        size: 48
+        size: Theme.units.iconHuge
         color: Theme.palette.onSurfaceVariant
     }
     Rectangle {

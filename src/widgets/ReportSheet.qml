@@ -33,8 +33,8 @@ ModalSheet {
 
     // The sheet's one item: the popup sizes itself to it.
     Item {
-        implicitWidth: 480
-        implicitHeight: root._loading ? spinner.height + 80
+        implicitWidth: Theme.units.sheetWidth
+        implicitHeight: root._loading ? spinner.height + 2 * Theme.units.spacingXxl + Theme.units.spacingL
                       : root._failed ? errorState.implicitHeight + 40
                       : list.contentHeight + 16
 
@@ -48,7 +48,7 @@ ModalSheet {
         ErrorState {
             id: errorState
             anchors.fill: parent
-            anchors.margins: 20
+            anchors.margins: Theme.units.spacingXl
             visible: !root._loading && root._failed
             message: root.options ? root.options.errorMessage : ""
             onRetry: root.options.retry()
@@ -57,8 +57,8 @@ ModalSheet {
         Flickable {
             id: list
             anchors.fill: parent
-            anchors.topMargin: 8
-            anchors.bottomMargin: 8
+            anchors.topMargin: Theme.units.spacingS
+            anchors.bottomMargin: Theme.units.spacingS
             visible: !root._loading && !root._failed
             contentHeight: column.implicitHeight
             clip: true
@@ -73,16 +73,16 @@ ModalSheet {
                 // Drag handle, as on any bottom sheet.
                 Rectangle {
                     Layout.alignment: Qt.AlignHCenter
-                    Layout.topMargin: 8
-                    implicitWidth: 32
-                    implicitHeight: 4
-                    radius: 2
+                    Layout.topMargin: Theme.units.spacingS
+                    implicitWidth: Theme.units.spacingXxl
+                    implicitHeight: Theme.units.spacingXs
+                    radius: height / 2
                     color: Theme.palette.outlineVariant
                 }
                 Label {
                     Layout.fillWidth: true
-                    Layout.topMargin: 16
-                    Layout.bottomMargin: 8
+                    Layout.topMargin: Theme.units.spacingL
+                    Layout.bottomMargin: Theme.units.spacingS
                     text: "Что не так с анкетой?"
                     font.pixelSize: Theme.units.fontTitle
                     font.weight: Theme.units.weightBold
@@ -99,8 +99,8 @@ ModalSheet {
                         objectName: "reportReason_" + modelData.value
                         Layout.fillWidth: true
                         text: modelData.label
-                        leftPadding: 24
-                        rightPadding: 24
+                        leftPadding: Theme.units.spacingXl
+                        rightPadding: Theme.units.spacingXl
                         // The labels come from the service: drawn as plain text, never markup.
                         contentItem: Label {
                             text: reason.text
@@ -121,25 +121,25 @@ ModalSheet {
 
                 Label {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
-                    Layout.topMargin: 12
+                    Layout.leftMargin: Theme.units.spacingXl
+                    Layout.rightMargin: Theme.units.spacingXl
+                    Layout.topMargin: Theme.units.spacingM
                     text: "Что произошло (необязательно)"
                     font.pixelSize: Theme.units.fontLabel
                     color: Theme.palette.onSurfaceVariant
                 }
                 Rectangle {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 24
-                    Layout.rightMargin: 24
-                    Layout.topMargin: 6
+                    Layout.leftMargin: Theme.units.spacingXl
+                    Layout.rightMargin: Theme.units.spacingXl
+                    Layout.topMargin: Theme.units.spacingXs + Theme.units.spacingXxs
                     // Grows with the text up to three lines, then scrolls.
                     implicitHeight: Math.min(description.implicitHeight,
                                              description.topPadding + description.bottomPadding
                                              + 3 * fontMetrics.lineSpacing) + 2
                     radius: Theme.units.radiusField
                     color: Theme.palette.fieldFill
-                    border.width: description.activeFocus ? 2 : 1
+                    border.width: description.activeFocus ? Theme.units.focusWidth : 1
                     border.color: description.activeFocus ? Theme.palette.primary
                                                           : Theme.palette.outlineVariant
 
@@ -161,10 +161,10 @@ ModalSheet {
                             placeholderText: "Опишите, что случилось — так нам проще разобраться"
                             wrapMode: TextEdit.Wrap
                             font.pixelSize: Theme.units.fontBody + 1
-                            leftPadding: 12
-                            rightPadding: 12
-                            topPadding: 10
-                            bottomPadding: 10
+                            leftPadding: Theme.units.spacingM
+                            rightPadding: Theme.units.spacingM
+                            topPadding: Theme.units.spacingM
+                            bottomPadding: Theme.units.spacingM
                             color: Theme.palette.onSurface
                             background: null
                             Accessible.name: "Что произошло (необязательно)"
@@ -185,9 +185,9 @@ ModalSheet {
                 }
                 Label {
                     Layout.fillWidth: true
-                    Layout.rightMargin: 24
-                    Layout.topMargin: 4
-                    Layout.bottomMargin: 16
+                    Layout.rightMargin: Theme.units.spacingXl
+                    Layout.topMargin: Theme.units.spacingXs
+                    Layout.bottomMargin: Theme.units.spacingL
                     horizontalAlignment: Text.AlignRight
                     text: description.length + "/" + root.maxDescription
                     textFormat: Text.PlainText

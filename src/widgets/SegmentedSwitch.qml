@@ -29,7 +29,7 @@ FocusScope {
             chosen(options[index].value);
     }
 
-    implicitHeight: 44
+    implicitHeight: Theme.units.touchTarget
     implicitWidth: row.implicitWidth
     activeFocusOnTab: true
     Accessible.role: Accessible.RadioButton
@@ -52,9 +52,9 @@ FocusScope {
                 objectName: "segment_" + modelData.value
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                radius: Theme.units.radiusButton - 2
+                radius: Theme.units.radiusButton - Theme.units.spacingXxs
                 color: checked ? Theme.palette.primary : Theme.palette.fieldFill
-                border.width: root.activeFocus && checked ? 2 : 1
+                border.width: root.activeFocus && checked ? Theme.units.focusWidth : 1
                 border.color: root.activeFocus && checked ? Theme.palette.onSurface : Theme.palette.outlineVariant
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData.label
@@ -65,7 +65,7 @@ FocusScope {
                 Rectangle {
                     anchors.fill: parent
                     radius: parent.radius
-                    color: segment.checked ? "white" : Theme.palette.onSurface
+                    color: segment.checked ? Theme.palette.onPrimary : Theme.palette.onSurface
                     opacity: mouse.pressed ? 0.12 : mouse.containsMouse ? 0.06 : 0
                 }
                 Label {

@@ -13,7 +13,7 @@ ItemDelegate {
     readonly property color tint: destructive ? Theme.palette.error : Theme.palette.onSurface
 
     width: parent ? parent.width : implicitWidth
-    height: 56
+    height: Theme.units.fieldHeight
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
     Keys.onReturnPressed: clicked()
@@ -21,9 +21,9 @@ ItemDelegate {
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     background: Rectangle {
-        color: root.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-             : root.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-        border.width: root.visualFocus ? 2 : 0
+        color: root.down ? Theme.palette.pressed
+             : root.hovered ? Theme.palette.hover : "transparent"
+        border.width: root.visualFocus ? Theme.units.focusWidth : 0
         border.color: Theme.palette.primary
         radius: Theme.units.radiusSmall
     }

@@ -1,15 +1,16 @@
 import QtQuick
+import Velmora.Core
 
 // A small indeterminate circular spinner drawn as a rotating three-quarter arc.
 Item {
     id: root
 
-    property color color: "white"
+    property color color: Theme.palette.onPrimary
     property real strokeWidth: 2.4
     property bool running: visible
 
-    implicitWidth: 22
-    implicitHeight: 22
+    implicitWidth: Theme.units.iconMedium
+    implicitHeight: Theme.units.iconMedium
     Accessible.role: Accessible.Animation
     Accessible.name: "Загрузка"
 

@@ -15,17 +15,17 @@ Button {
         text: root.text
         textFormat: Text.PlainText
         font: root.font
-        color: root.enabled ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+        color: root.enabled ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
     background: Rectangle {
-        implicitHeight: 40
+        implicitHeight: Theme.units.buttonHeightSmall
         radius: height / 2
-        color: root.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-             : root.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-        border.width: root.visualFocus ? 2 : 0
+        color: root.down ? Theme.palette.pressed
+             : root.hovered ? Theme.palette.hover : "transparent"
+        border.width: root.visualFocus ? Theme.units.focusWidth : 0
         border.color: Theme.palette.primary
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }

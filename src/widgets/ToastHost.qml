@@ -7,6 +7,8 @@ import Velmora.Widgets
 // takes the place of the shown one at once: the old one fades out quickly, the new one follows.
 Item {
     id: root
+    readonly property int leastWidth: 280
+    readonly property int mostWidth: 560
 
     // What is on screen now (empty when nothing is).
     readonly property string message: bar.shownMessage
@@ -26,9 +28,25 @@ Item {
         else
             hide.restart();
     }
+    // The top of the highest bar the toast must stay above (the tab bar, the chat's composer,
+    // a screen's bottom buttons: items that declare `keepsToastAbove`), in this item's
+    // coordinates; the height when none is shown.
+    property real _floor: height
+    function _findFloor(item) {
+        if (!item || !item.visible)
+            return height;
+        let top = height;
+        if (item.keepsToastAbove === true)
+            top = Math.min(top, item.mapToItem(root, 0, 0).y);
+        const children = item.children;
+        for (let i = 0; i < children.length; ++i)
+            top = Math.min(top, _findFloor(children[i]));
+        return top;
+    }
     function _takeNext() {
         hide.stop();
         _hasNext = false;
+        _floor = Window.window ? _findFloor(Window.window.contentItem) : height;
         bar.shownMessage = _nextMessage;
         bar.shownError = _nextError;
         bar.opacity = 0;
@@ -46,7 +64,7 @@ Item {
         const items = overlay.children;
         for (let i = 0; i < items.length; ++i) {
             const item = items[i];
-            if (item === bar.background.parent || !item.visible || item.opacity === 0)
+            if ((bar.background && item === bar.background.parent) || !item.visible || item.opacity === 0)
                 continue;
             if (item.y <= 0 && item.height >= overlay.height)
                 continue;
@@ -83,13 +101,15 @@ Item {
         closePolicy: Popup.NoAutoClose
         z: 1000
         x: (root.width - width) / 2
-        // Above the bottom of the window, or above the top of an open sheet or dialog, so that
-        // the toast never hides the buttons of what is open; it stays in the window.
-        y: Math.max(Theme.units.spacingS, Math.min(root.height, root._coveredFrom) - height - 24)
-        width: Math.min(root.width - 32, Math.max(bar.implicitContentWidth + 32, 280), 560)
-        padding: 14
-        leftPadding: 16
-        rightPadding: 16
+        // Above the bottom of the window and the bars at its foot, or above the top of an open
+        // sheet or dialog, so that the toast never hides the buttons of what is open; it stays
+        // in the window.
+        y: Math.max(Theme.units.spacingS,
+                    Math.min(root.height, root._coveredFrom, root._floor) - height - Theme.units.spacingXl)
+        width: Math.min(root.width - 2 * Theme.units.spacingL, Math.max(bar.implicitContentWidth + 2 * Theme.units.spacingL, root.leastWidth), root.mostWidth)
+        padding: Theme.units.radiusField
+        leftPadding: Theme.units.spacingL
+        rightPadding: Theme.units.spacingL
         enter: null
         exit: null
 

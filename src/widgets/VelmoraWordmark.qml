@@ -6,6 +6,8 @@ import Velmora.Widgets
 // The emblem above the product name and a subtitle, centred.
 ColumnLayout {
     id: root
+    readonly property int wordmarkSize: 24
+    readonly property real wordmarkTracking: -0.4
 
     property real emblemSize: 76
     property string subtitle
@@ -18,18 +20,18 @@ ColumnLayout {
         Accessible.ignored: true
     }
     Text {
-        Layout.topMargin: 14
+        Layout.topMargin: Theme.units.radiusField
         Layout.alignment: Qt.AlignHCenter
         text: "Вельмора"
         color: Theme.palette.onSurface
-        font.pixelSize: Theme.units.fontTitleLarge + 2
+        font.pixelSize: root.wordmarkSize
         font.weight: Font.ExtraBold
-        font.letterSpacing: -0.4
+        font.letterSpacing: root.wordmarkTracking
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
     Text {
-        Layout.topMargin: 4
+        Layout.topMargin: Theme.units.spacingXs
         Layout.fillWidth: true
         visible: root.subtitle.length > 0
         text: root.subtitle

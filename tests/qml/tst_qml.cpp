@@ -6,6 +6,7 @@
 #include "core/preferences.h"
 #include "core/secure_store.h"
 #include "core/token_storage.h"
+#include "layout_audit.h"
 #include "models/options.h"
 #include "providers/async_value.h"
 #include "providers/session_notifier.h"
@@ -27,6 +28,8 @@
 #include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
@@ -247,6 +250,17 @@ public:
     Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
 
     // What an accessibility client (a screen reader, UI automation) is told about `item`.
+    // What the layout audit finds under `root` (a page, or a sheet's popup item) and, with
+    // `toast`, where that toast covers a control.
+    Q_INVOKABLE QVariantMap auditLayout(QQuickItem *root, const QColor &windowColor,
+                                        const QColor &brand, QQuickItem *toast = nullptr) const
+    {
+        const LayoutAudit audit = ::auditLayout(root, toast, windowColor, brand);
+        return {{QStringLiteral("findings"), audit.findings},
+                {QStringLiteral("texts"), audit.texts},
+                {QStringLiteral("controls"), audit.controls}};
+    }
+
     Q_INVOKABLE QVariantMap accessibleOf(QObject *item) const
     {
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);

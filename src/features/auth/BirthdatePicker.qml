@@ -10,6 +10,8 @@ import Velmora.Widgets
 // Escape cancels.
 ModalDialog {
     id: picker
+    readonly property int monthFieldWidth: 130
+    readonly property int yearFieldWidth: 110
 
     property date from
     property date to
@@ -36,7 +38,7 @@ ModalDialog {
     // While a month or year list is open, Escape and a click outside close the list alone.
     closePolicy: monthBox.popup.visible || yearBox.popup.visible
                  ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    width: Math.min(400, parent ? parent.width - 2 * Theme.units.spacingXl : 400)
+    width: Math.min(Theme.units.dialogWidth, parent ? parent.width - 2 * Theme.units.spacingXl : Theme.units.dialogWidth)
 
     function _day(d) {
         return new Date(d.getFullYear(), d.getMonth(), d.getDate())
@@ -126,7 +128,7 @@ ModalDialog {
                 }
                 ComboBox {
                     id: monthBox
-                    Layout.preferredWidth: 130
+                    Layout.preferredWidth: picker.monthFieldWidth
                     focusPolicy: Qt.NoFocus
                     font.capitalization: Font.Capitalize
                     model: picker.monthNames
@@ -152,7 +154,7 @@ ModalDialog {
                     id: yearBox
                     objectName: "yearBox"
                     readonly property int last: picker.to.getFullYear()
-                    Layout.preferredWidth: 110
+                    Layout.preferredWidth: picker.yearFieldWidth
                     focusPolicy: Qt.NoFocus
                     model: picker.years
                     currentIndex: last - grid.year

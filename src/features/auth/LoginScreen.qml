@@ -38,14 +38,16 @@ Page {
         id: scroll
         anchors.fill: parent
         // Fixed implicit size: the content follows the view's width, not the other way round.
-        implicitWidth: 480
-        implicitHeight: 640
+        implicitWidth: Theme.units.contentWidth + 2 * Theme.units.spacingXl
+        implicitHeight: Theme.units.contentWidth * 3 / 2
         contentWidth: availableWidth
 
         ColumnLayout {
             width: Math.min(Theme.units.contentWidth, scroll.availableWidth - 2 * Theme.units.spacingXl)
             x: (scroll.availableWidth - width) / 2
-            spacing: Theme.units.spacingM + 2
+            // In the middle of a tall window; from the top when it does not fit.
+            y: Math.max(0, (scroll.availableHeight - implicitHeight) / 2)
+            spacing: Theme.units.spacingM + Theme.units.spacingXxs
 
             Item { Layout.preferredHeight: Theme.units.spacingXxl }
             VelmoraWordmark {
@@ -107,7 +109,7 @@ Page {
                 text: "Войти"
                 busy: form.busy
                 Layout.fillWidth: true
-                Layout.topMargin: Theme.units.spacingXs + 2
+                Layout.topMargin: Theme.units.spacingXs + Theme.units.spacingXxs
                 onClicked: screen.submit()
             }
             TextButton {

@@ -62,14 +62,14 @@ Page {
         id: scroll
         anchors.fill: parent
         // Fixed implicit size: the content follows the view's width, not the other way round.
-        implicitWidth: 480
-        implicitHeight: 640
+        implicitWidth: Theme.units.contentWidth + 2 * Theme.units.spacingXl
+        implicitHeight: Theme.units.contentWidth * 3 / 2
         contentWidth: availableWidth
 
         ColumnLayout {
             width: Math.min(Theme.units.contentWidth, scroll.availableWidth - 2 * Theme.units.spacingXl)
             x: (scroll.availableWidth - width) / 2
-            spacing: Theme.units.spacingM + 2
+            spacing: Theme.units.spacingM + Theme.units.spacingXxs
 
             Label {
                 text: "Создать анкету"
@@ -161,7 +161,7 @@ Page {
                 background: Rectangle {
                     radius: Theme.units.radiusField
                     color: Theme.palette.fieldFill
-                    border.width: birthdate.activeFocus ? 2 : 1
+                    border.width: birthdate.activeFocus ? Theme.units.focusWidth : 1
                     border.color: birthdate.activeFocus ? Theme.palette.primary : Theme.palette.outlineVariant
                 }
                 contentItem: RowLayout {
@@ -192,18 +192,20 @@ Page {
                 text: "Зарегистрироваться"
                 busy: form.busy
                 Layout.fillWidth: true
-                Layout.topMargin: Theme.units.spacingXs + 2
+                Layout.topMargin: Theme.units.spacingXs + Theme.units.spacingXxs
                 onClicked: screen.submit()
             }
-            Flow {
-                Layout.fillWidth: true
+            // The consent line, centred on two lines.
+            Label {
                 Layout.alignment: Qt.AlignHCenter
+                text: "Создавая анкету, вы соглашаетесь с"
+                font.pixelSize: Theme.units.fontCaption
+                color: Theme.palette.onSurfaceVariant
+            }
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: -Theme.units.spacingS
                 spacing: 0
-                Label {
-                    text: "Создавая анкету, вы соглашаетесь с "
-                    font.pixelSize: Theme.units.fontCaption
-                    color: Theme.palette.onSurfaceVariant
-                }
                 LegalLink { text: "условиями"; path: "/terms" }
                 Label { text: " и "; font.pixelSize: Theme.units.fontCaption; color: Theme.palette.onSurfaceVariant }
                 LegalLink { text: "политикой конфиденциальности"; path: "/privacy" }

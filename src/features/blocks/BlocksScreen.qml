@@ -44,7 +44,7 @@ Page {
             leftPadding: Theme.units.spacingXl
             rightPadding: Theme.units.spacingXl
             topPadding: Theme.units.spacingXl
-            font.pixelSize: 20
+            font.pixelSize: Theme.units.fontTitleMedium
             font.weight: Theme.units.weightBold
             color: Theme.palette.onSurface
             Accessible.role: Accessible.Heading
@@ -100,7 +100,7 @@ Page {
         visible: list.dragging && list.verticalOvershoot < 0
         name: "refresh"
         size: Theme.units.iconLarge
-        color: Theme.palette.primary
+        color: Theme.palette.primaryText
         opacity: Math.min(1, -list.verticalOvershoot / list.pullThreshold)
         rotation: -list.verticalOvershoot * 4
     }

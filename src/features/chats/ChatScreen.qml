@@ -12,10 +12,12 @@ import Velmora.Widgets
 // five seconds while the screen is open.
 Page {
     id: screen
+    readonly property int onlineRingSize: 15
+    readonly property int onlineDotSize: 11
 
     required property ScreenContext context
-    readonly property color onlineDotColor: "#22C55E"
-    readonly property color onlineTextColor: "#16A34A"
+    readonly property color onlineDotColor: Theme.palette.online
+    readonly property color onlineTextColor: Theme.palette.onlineText
     readonly property bool hasList: !!controller.state && controller.state.hasValue
 
     title: controller.title
@@ -40,7 +42,7 @@ Page {
             if (toastText.length > 0)
                 Toasts.show(toastText, false);
         }
-        onScrollToBottom: if (messageList.visible) messageList.positionViewAtBeginning()
+        onScrollToBottom: if (messageList.visible) messageList.showNewest()
     }
 
     PhotoSourceSheet { id: sourceSheet; objectName: "sourceSheet" }
@@ -124,18 +126,18 @@ Page {
                 HoverHandler { cursorShape: controller.hasPartner ? Qt.PointingHandCursor : Qt.ArrowCursor }
                 background: Rectangle {
                     radius: Theme.units.radiusSmall
-                    color: partnerButton.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-                    border.width: partnerButton.visualFocus ? 2 : 0
+                    color: partnerButton.hovered ? Theme.palette.hover : "transparent"
+                    border.width: partnerButton.visualFocus ? Theme.units.focusWidth : 0
                     border.color: Theme.palette.primary
                 }
                 contentItem: RowLayout {
                     spacing: Theme.units.spacingM
                     Item {
-                        implicitWidth: 36
-                        implicitHeight: 36
+                        implicitWidth: Theme.units.avatarSmall
+                        implicitHeight: Theme.units.avatarSmall
                         RemotePhoto {
                             anchors.fill: parent
-                            radius: 18
+                            radius: width / 2
                             url: controller.partnerPhotoUrl
                         }
                         Rectangle {
@@ -143,16 +145,16 @@ Page {
                             visible: controller.partnerOnline
                             anchors.right: parent.right
                             anchors.bottom: parent.bottom
-                            anchors.margins: -2
-                            width: 15
-                            height: 15
-                            radius: 7.5
+                            anchors.margins: -Theme.units.spacingXxs
+                            width: screen.onlineRingSize
+                            height: screen.onlineRingSize
+                            radius: width / 2
                             color: Theme.palette.surface
                             Rectangle {
                                 anchors.centerIn: parent
-                                width: 11
-                                height: 11
-                                radius: 5.5
+                                width: screen.onlineDotSize
+                                height: screen.onlineDotSize
+                                radius: width / 2
                                 color: screen.onlineDotColor
                             }
                         }
@@ -244,7 +246,7 @@ Page {
                 // Row 0 is the newest message, at the bottom; the list grows upwards, so a new
                 // message and an older page both leave what is on screen where it is.
                 verticalLayoutDirection: ListView.BottomToTop
-                spacing: 10
+                spacing: Theme.units.spacingS
                 topMargin: Theme.units.spacingM
                 bottomMargin: Theme.units.spacingM
                 clip: true
@@ -271,10 +273,19 @@ Page {
                         controller.loadMore();
                 }
                 onToOldestChanged: checkOldest()
+                // Whether the newest message is in sight: kept in sight when the list changes
+                // height (it opens before its final layout; the composer grows and shrinks).
+                property bool atNewest: true
+                function showNewest() {
+                    positionViewAtBeginning();
+                    atNewest = true;
+                }
+                onMovementEnded: atNewest = atYEnd
+                onHeightChanged: if (atNewest && count > 0) showNewest()
                 onCountChanged: {
                     // A conversation opens at its newest message.
                     if (shownCount === 0 && count > 0)
-                        positionViewAtBeginning();
+                        showNewest();
                     shownCount = count;
                     checkOldest();
                 }

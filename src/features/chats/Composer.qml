@@ -9,6 +9,9 @@ import Velmora.Widgets
 // four lines, and the round send button. Enter sends, Shift+Enter breaks the line.
 Rectangle {
     id: root
+    readonly property int sendSize: 48
+    // Toasts show above the composer, never over it.
+    readonly property bool keepsToastAbove: true
 
     required property ChatController controller
     readonly property int maxLength: 2000
@@ -67,14 +70,14 @@ Rectangle {
                 placeholderTextColor: Theme.palette.onSurfaceVariant
                 leftPadding: Theme.units.spacingL
                 rightPadding: Theme.units.spacingL
-                topPadding: 12
-                bottomPadding: 12
+                topPadding: Theme.units.spacingM
+                bottomPadding: Theme.units.spacingM
                 focus: true
                 Accessible.name: placeholderText
                 background: Rectangle {
-                    radius: 22
+                    radius: Theme.units.radiusCard
                     color: Theme.palette.fieldFill
-                    border.width: field.activeFocus ? 2 : 0
+                    border.width: field.activeFocus ? Theme.units.focusWidth : 0
                     border.color: Theme.palette.primary
                 }
                 FontMetrics {
@@ -97,8 +100,8 @@ Rectangle {
         }
         Item {
             objectName: "sendButton"
-            Layout.preferredWidth: 48
-            Layout.preferredHeight: 48
+            Layout.preferredWidth: root.sendSize
+            Layout.preferredHeight: root.sendSize
             Layout.alignment: Qt.AlignVCenter
             // Disabled, not only dimmed, while there is nothing to send or a send is running.
             enabled: root.controller.canSend && !root.controller.sending
@@ -116,38 +119,38 @@ Rectangle {
 
             BrandFill {
                 anchors.fill: parent
-                radius: 24
+                radius: width / 2
                 opacity: root.controller.canSend || root.controller.sending ? 1 : 0.5
             }
             Rectangle {
                 anchors.fill: parent
-                radius: 24
-                color: "white"
+                radius: width / 2
+                color: Theme.palette.onPrimary
                 opacity: sendMouse.pressed ? 0.18 : sendMouse.containsMouse ? 0.08 : 0
             }
             Rectangle {
                 anchors.fill: parent
-                anchors.margins: -3
-                radius: 27
+                anchors.margins: -Theme.units.focusGap
+                radius: width / 2
                 color: "transparent"
-                border.width: parent.activeFocus ? 2 : 0
+                border.width: parent.activeFocus ? Theme.units.focusWidth : 0
                 border.color: Theme.palette.primary
             }
             Icon {
                 anchors.centerIn: parent
                 visible: !root.controller.sending
                 name: "send"
-                size: 20
-                color: "white"
+                size: Theme.units.iconMedium
+                color: Theme.palette.onPrimary
             }
             Spinner {
                 objectName: "sendProgress"
                 anchors.centerIn: parent
                 visible: root.controller.sending
-                width: 18
-                height: 18
-                color: "white"
-                strokeWidth: 2
+                width: Theme.units.iconSmall
+                height: Theme.units.iconSmall
+                color: Theme.palette.onPrimary
+                strokeWidth: Theme.units.spinnerStroke
             }
             MouseArea {
                 id: sendMouse
@@ -190,7 +193,7 @@ Rectangle {
         contentItem: Icon {
             name: button.iconName
             size: Theme.units.iconLarge
-            color: button.enabled ? Theme.palette.primary : Theme.palette.outline
+            color: button.enabled ? Theme.palette.primaryText : Theme.palette.outline
         }
     }
 }

@@ -8,6 +8,8 @@ import Velmora.Widgets
 // the last message in one line (semi-bold while unread), its time and the unread count.
 ItemDelegate {
     id: row
+    readonly property int rowHeight: 72
+    readonly property int onlineDotSize: 14
 
     required property var matchupId
     required property var partnerName
@@ -21,10 +23,10 @@ ItemDelegate {
 
     readonly property string shownName: partnerName ? partnerName : "—"
     readonly property bool unread: unreadCount > 0
-    readonly property color onlineColor: "#22C55E"
-    readonly property color accent: "#F43F6E"
+    readonly property color onlineColor: Theme.palette.online
+    readonly property color accent: Theme.palette.brand
 
-    height: 72
+    height: row.rowHeight
     padding: 0
     focusPolicy: Qt.NoFocus
     Accessible.role: Accessible.ListItem
@@ -32,9 +34,9 @@ ItemDelegate {
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     background: Rectangle {
-        color: row.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-             : row.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-        border.width: row.current ? 2 : 0
+        color: row.down ? Theme.palette.pressed
+             : row.hovered ? Theme.palette.hover : "transparent"
+        border.width: row.current ? Theme.units.focusWidth : 0
         border.color: Theme.palette.primary
         radius: Theme.units.radiusSmall
     }
@@ -42,11 +44,11 @@ ItemDelegate {
         spacing: Theme.units.spacingM
         Item {
             Layout.leftMargin: Theme.units.spacingL
-            implicitWidth: 52
-            implicitHeight: 52
+            implicitWidth: Theme.units.avatarMedium
+            implicitHeight: Theme.units.avatarMedium
             RemotePhoto {
                 anchors.fill: parent
-                radius: 26
+                radius: width / 2
                 url: row.partnerPhotoUrl ? row.partnerPhotoUrl : ""
             }
             // The dot is ringed in the background colour, so it stands off the photo.
@@ -55,23 +57,23 @@ ItemDelegate {
                 visible: row.partnerOnline
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                anchors.margins: -2
-                width: 18
-                height: 18
-                radius: 9
+                anchors.margins: -Theme.units.spacingXxs
+                width: Theme.units.iconSmall
+                height: Theme.units.iconSmall
+                radius: width / 2
                 color: Theme.palette.background
                 Rectangle {
                     anchors.centerIn: parent
-                    width: 14
-                    height: 14
-                    radius: 7
+                    width: row.onlineDotSize
+                    height: row.onlineDotSize
+                    radius: width / 2
                     color: row.onlineColor
                 }
             }
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.units.spacingXxs
             Label {
                 Layout.fillWidth: true
                 text: row.shownName
@@ -105,13 +107,13 @@ ItemDelegate {
                 text: row.timeText
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.units.fontCaption
-                color: row.unread ? row.accent : Theme.palette.onSurfaceVariant
+                color: row.unread ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
             }
             Label {
                 objectName: "unreadBadge"
                 Layout.alignment: Qt.AlignRight
-                Layout.preferredWidth: Math.max(20, contentWidth + 12)
-                Layout.preferredHeight: 20
+                Layout.preferredWidth: Math.max(Theme.units.badge, contentWidth + Theme.units.spacingM)
+                Layout.preferredHeight: Theme.units.badge
                 visible: row.unread
                 text: row.unreadCount > 99 ? "99+" : String(row.unreadCount)
                 textFormat: Text.PlainText
@@ -119,9 +121,9 @@ ItemDelegate {
                 verticalAlignment: Text.AlignVCenter
                 font.pixelSize: Theme.units.fontCaption
                 font.weight: Theme.units.weightBold
-                color: "white"
+                color: Theme.palette.onPrimary
                 background: Rectangle {
-                    radius: 10
+                    radius: height / 2
                     color: row.accent
                 }
             }

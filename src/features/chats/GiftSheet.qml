@@ -10,6 +10,7 @@ import Velmora.Widgets
 // chosen gift's key; dismissing gives nothing. `gifts` are {key, emoji, name}.
 ModalSheet {
     id: root
+    readonly property int cellHeight: 92
 
     property var gifts: []
 
@@ -31,7 +32,7 @@ ModalSheet {
                 Layout.fillWidth: true
                 Layout.preferredWidth: ((cell.parent ? cell.parent.width : 0) - 3 * Theme.units.spacingS) / 4
                 implicitWidth: 0
-                implicitHeight: 92
+                implicitHeight: root.cellHeight
                 focusPolicy: Qt.StrongFocus
                 text: modelData.name
                 Accessible.name: modelData.name
@@ -43,8 +44,8 @@ ModalSheet {
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 background: Rectangle {
                     radius: Theme.units.radiusCard
-                    color: cell.hovered || cell.down ? Qt.rgba(0.5, 0.5, 0.5, 0.1) : "transparent"
-                    border.width: cell.visualFocus ? 2 : 0
+                    color: cell.hovered || cell.down ? Theme.palette.hover : "transparent"
+                    border.width: cell.visualFocus ? Theme.units.focusWidth : 0
                     border.color: Theme.palette.primary
                 }
                 contentItem: Column {
@@ -58,7 +59,7 @@ ModalSheet {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        font.pixelSize: 32
+                        font.pixelSize: Theme.units.emojiMedium
                         font.family: Theme.units.emojiFamily
                     }
                     Label {

@@ -12,10 +12,13 @@ import Velmora.Widgets
 // focused row, opens the conversation.
 Page {
     id: screen
+    readonly property int refreshBandHeight: 48
+    // How far a pull goes past the top to reload.
+    readonly property int pullToRefresh: 64
 
     required property ScreenContext context
-    readonly property color onlineColor: "#22C55E"
-    readonly property color accent: "#F43F6E"
+    readonly property color onlineColor: Theme.palette.online
+    readonly property color accent: Theme.palette.brand
     readonly property bool hasList: !!controller.state && controller.state.hasValue
 
     function openChat(matchupId) {
@@ -76,7 +79,7 @@ Page {
         visible: screen.hasList && controller.empty && !controller.state.hasError
         contentHeight: height
         boundsBehavior: Flickable.DragOverBounds
-        onDragEnded: if (verticalOvershoot < -64) controller.refresh()
+        onDragEnded: if (verticalOvershoot < -screen.pullToRefresh) controller.refresh()
         EmptyState {
             objectName: "matchupsEmpty"
             anchors.fill: parent
@@ -116,6 +119,15 @@ Page {
         // Above the rows and scrolling with them. (Not the view's `header`: with bound
         // components Qt 6.4 cannot create one.)
         topMargin: listHeader.height
+        // A list shown from its top stays at its top when the header changes height (the
+        // search field goes with the sixth conversation, the refresh band comes and goes):
+        // no gap above the first row, and the band in sight.
+        property real _topShown: 0
+        onTopMarginChanged: {
+            if (!dragging && (contentY <= originY - _topShown + 1 || contentY < originY - topMargin))
+                contentY = originY - topMargin;
+            _topShown = topMargin;
+        }
         bottomMargin: controller.closingLine.length > 0 ? closingLine.lineSpace : 0
 
         Column {
@@ -125,18 +137,10 @@ Page {
             width: list.width
             spacing: 0
 
-            // Shown while a pull or F5 reloads.
+            // Room for the indicator while a pull or F5 reloads.
             Item {
                 width: parent.width
-                height: controller.refreshing ? 48 : 0
-                visible: controller.refreshing
-                BusyIndicator {
-                    objectName: "refreshIndicator"
-                    anchors.centerIn: parent
-                    width: 32
-                    height: 32
-                    running: controller.refreshing
-                }
+                height: controller.refreshing ? screen.refreshBandHeight : 0
             }
             Item {
                 visible: controller.showsSearch
@@ -164,7 +168,7 @@ Page {
                         implicitHeight: Theme.units.fieldHeight
                         radius: Theme.units.radiusField
                         color: Theme.palette.fieldFill
-                        border.width: field.activeFocus ? 2 : 0
+                        border.width: field.activeFocus ? Theme.units.focusWidth : 0
                         border.color: Theme.palette.primary
                     }
                     Icon {
@@ -226,5 +230,19 @@ Page {
             color: Theme.palette.onSurfaceVariant
             font.pixelSize: Theme.units.fontBody
         }
+    }
+
+    // Shown while the list is pulled down (fading in with the pull) and while it reloads.
+    BusyIndicator {
+        objectName: "refreshIndicator"
+        anchors.top: parent.top
+        anchors.topMargin: Theme.units.spacingS
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Theme.units.spacingXxl
+        height: Theme.units.spacingXxl
+        readonly property real pull: list.dragging ? Math.min(1, -list.verticalOvershoot / screen.pullToRefresh) : 0
+        visible: list.visible && (controller.refreshing || pull > 0)
+        opacity: controller.refreshing ? 1 : pull
+        running: visible
     }
 }

@@ -9,6 +9,11 @@ import Velmora.Widgets
 // click, or the menu key on the focused bubble asks for the message's actions.
 Item {
     id: root
+    readonly property int leastBubbleWidth: 48
+    readonly property int bubbleRadius: 18
+    readonly property int bubbleMostWidth: 520
+    readonly property int photoMaxWidth: 240
+    readonly property int photoMaxHeight: 320
 
     required property int index
     required property var messageId
@@ -26,11 +31,11 @@ Item {
     readonly property bool hasGift: !!giftEmoji
     readonly property bool hasPhoto: !!photoUrl
     readonly property bool hasText: body.length > 0
-    readonly property int hPad: hasGift ? 18 : 14
-    readonly property int vPad: hasGift ? 14 : 10
+    readonly property int hPad: hasGift ? Theme.units.spacingL + Theme.units.spacingXxs : Theme.units.spacingM + Theme.units.spacingXxs
+    readonly property int vPad: hasGift ? Theme.units.spacingM + Theme.units.spacingXxs : Theme.units.spacingS + Theme.units.spacingXxs
     readonly property int sideMargin: Theme.units.spacingL
-    readonly property real maxBubbleWidth: Math.min(width * 0.78, 520)
-    readonly property color footerColor: isMine ? Qt.rgba(1, 1, 1, 0.7) : Theme.palette.onSurfaceVariant
+    readonly property real maxBubbleWidth: Math.min(width * 0.78, root.bubbleMostWidth)
+    readonly property color footerColor: isMine ? Theme.alpha(Theme.palette.onPrimary, 0.7) : Theme.palette.onSurfaceVariant
 
     signal actionsRequested(int index)
     signal photoOpened(string url)
@@ -43,22 +48,22 @@ Item {
         id: bubble
         objectName: "bubble"
         x: root.isMine ? root.width - width - root.sideMargin : root.sideMargin
-        width: Math.min(root.maxBubbleWidth, Math.max(content.naturalWidth, 48) + 2 * root.hPad)
+        width: Math.min(root.maxBubbleWidth, Math.max(content.naturalWidth, root.leastBubbleWidth) + 2 * root.hPad)
         height: content.height + 2 * root.vPad
 
         BrandFill {
             anchors.fill: parent
-            radius: 18
-            bottomRightRadius: root.isMine ? 4 : 18
-            bottomLeftRadius: root.isMine ? 18 : 4
+            radius: root.bubbleRadius
+            bottomRightRadius: root.isMine ? Theme.units.spacingXs : root.bubbleRadius
+            bottomLeftRadius: root.isMine ? root.bubbleRadius : Theme.units.spacingXs
             color: root.isMine ? "transparent" : Theme.palette.surfaceVariant
         }
         Rectangle {
             anchors.fill: parent
-            anchors.margins: -3
-            radius: 21
+            anchors.margins: -Theme.units.focusGap
+            radius: root.bubbleRadius + Theme.units.focusGap
             color: "transparent"
-            border.width: root.current ? 2 : 0
+            border.width: root.current ? Theme.units.focusWidth : 0
             border.color: Theme.palette.primary
         }
 
@@ -67,7 +72,7 @@ Item {
             // The widest part decides, within the bubble's limit.
             readonly property real naturalWidth: Math.max(gift.visible ? gift.implicitWidth : 0,
                                                           photo.visible ? photo.naturalWidth : 0,
-                                                          text.visible ? text.implicitWidth : 0,
+                                                          text.visible ? measure.implicitWidth : 0,
                                                           footer.implicitWidth)
             x: root.hPad
             y: root.vPad
@@ -80,7 +85,7 @@ Item {
                 visible: root.hasGift
                 text: root.giftEmoji ? root.giftEmoji : ""
                 textFormat: Text.PlainText
-                font.pixelSize: 40
+                font.pixelSize: Theme.units.emojiLarge
                 font.family: Theme.units.emojiFamily
             }
             RemotePhoto {
@@ -89,10 +94,10 @@ Item {
                 visible: root.hasPhoto
                 // At most 240 × 320 in the picture's own proportions (3:4 until it has loaded).
                 readonly property real ratio: pictureRatio > 0 ? pictureRatio : 0.75
-                readonly property real naturalWidth: Math.min(240, 320 * ratio)
+                readonly property real naturalWidth: Math.min(root.photoMaxWidth, root.photoMaxHeight * ratio)
                 width: Math.min(naturalWidth, content.width)
-                height: Math.min(320, width / ratio)
-                radius: 12
+                height: Math.min(root.photoMaxHeight, width / ratio)
+                radius: Theme.units.radiusToast
                 url: root.photoUrl ? root.photoUrl : ""
                 TapHandler {
                     onTapped: root.photoOpened(root.photoUrl)
@@ -102,30 +107,39 @@ Item {
             Item {
                 visible: root.hasPhoto && root.hasText
                 width: 1
-                height: 6
+                height: Theme.units.spacingXs + Theme.units.spacingXxs
+            }
+            // The text's width on one line (its widest line), measured apart: the shown text
+            // wraps to the bubble, whose width follows from this.
+            Text {
+                id: measure
+                visible: false
+                text: root.body
+                textFormat: Text.PlainText
+                font: text.font
             }
             Label {
                 id: text
                 objectName: "bubbleText"
                 visible: root.hasText
-                width: Math.min(implicitWidth, content.width)
+                width: content.width
                 text: root.body
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.units.fontBodyLarge
-                color: root.isMine ? "white" : Theme.palette.onSurface
+                color: root.isMine ? Theme.palette.onPrimary : Theme.palette.onSurface
             }
             Row {
                 id: footer
                 objectName: "bubbleFooter"
                 anchors.right: root.isMine ? parent.right : undefined
-                topPadding: 2
-                spacing: 4
+                topPadding: Theme.units.spacingXxs
+                spacing: Theme.units.spacingXs
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.timeText
                     textFormat: Text.PlainText
-                    font.pixelSize: 10
+                    font.pixelSize: Theme.units.fontMicro
                     color: root.footerColor
                 }
                 Icon {
@@ -133,18 +147,18 @@ Item {
                     visible: root.isMine
                     anchors.verticalCenter: parent.verticalCenter
                     name: root.readAt ? "done_all" : "done"
-                    size: 13
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    size: Theme.units.fontLabel
+                    color: Theme.alpha(Theme.palette.onPrimary, 0.7)
                     Accessible.name: root.readAt ? "Прочитано" : "Отправлено"
                 }
                 Label {
                     objectName: "reaction"
                     visible: !!root.reaction
-                    leftPadding: 2 // 6 from what is before it
+                    leftPadding: Theme.units.spacingXxs // 6 from what is before it
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.reaction ? root.reaction : ""
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.units.fontBody
                     font.family: Theme.units.emojiFamily
                 }
             }

@@ -9,6 +9,8 @@ import Velmora.Widgets
 // ring with the name under each. The wheel scrolls the strip sideways.
 Column {
     id: root
+    readonly property int itemHeight: 104
+    readonly property int ringSize: 68
 
     property var model: null
 
@@ -32,9 +34,9 @@ Column {
         id: strip
         objectName: "newMatchesStrip"
         width: root.width
-        height: 104
+        height: root.itemHeight
         orientation: ListView.Horizontal
-        spacing: 12
+        spacing: Theme.units.spacingM
         leftMargin: Theme.units.spacingL
         rightMargin: Theme.units.spacingL
         clip: true
@@ -57,8 +59,8 @@ Column {
             required property var partnerName
             required property var partnerPhotoUrl
             readonly property string shownName: partnerName ? partnerName : "—"
-            width: 68
-            height: 104
+            width: root.ringSize
+            height: root.itemHeight
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: shownName
@@ -71,36 +73,36 @@ Column {
                 id: ring
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: Theme.units.spacingXs
-                width: 68
-                height: 68
-                radius: 34
+                width: root.ringSize
+                height: root.ringSize
+                radius: width / 2
                 Rectangle {
                     anchors.centerIn: parent
-                    width: 64
-                    height: 64
-                    radius: 32
+                    width: Theme.units.avatarLarge
+                    height: Theme.units.avatarLarge
+                    radius: width / 2
                     color: Theme.palette.background
                 }
                 RemotePhoto {
                     anchors.centerIn: parent
-                    width: 64
-                    height: 64
-                    radius: 32
+                    width: Theme.units.avatarLarge
+                    height: Theme.units.avatarLarge
+                    radius: width / 2
                     url: match.partnerPhotoUrl ? match.partnerPhotoUrl : ""
                 }
             }
             Rectangle {
                 anchors.fill: ring
-                anchors.margins: -3
+                anchors.margins: -Theme.units.focusGap
                 radius: width / 2
                 color: "transparent"
-                border.width: match.activeFocus ? 2 : 0
+                border.width: match.activeFocus ? Theme.units.focusWidth : 0
                 border.color: Theme.palette.primary
             }
             Label {
                 anchors.top: ring.bottom
                 anchors.topMargin: Theme.units.spacingXs
-                width: 68
+                width: root.ringSize
                 text: match.shownName
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Velmora.Core
 
 // A photo of the conversation over the whole window, fitted whole. The wheel and a pinch zoom
 // it, dragging pans it once zoomed; a click or Escape closes it.
@@ -24,13 +25,13 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     margins: 0
-    padding: 12
+    padding: Theme.units.spacingM
     modal: true
     dim: true
     focus: true
     closePolicy: Popup.CloseOnEscape
     background: Item {}
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.85) }
+    Overlay.modal: Rectangle { color: Theme.palette.photoScrim }
 
     Item {
         id: frame

@@ -11,6 +11,7 @@ import Velmora.Widgets
 // when they failed) only a progress indicator shows.
 ModalSheet {
     id: root
+    readonly property int rowHeight: 96
 
     // The holder of the service's options; it may still be loading or have failed.
     property var options: null
@@ -21,12 +22,12 @@ ModalSheet {
 
     Item {
         width: parent ? parent.width : implicitWidth
-        implicitHeight: 96
+        implicitHeight: root.rowHeight
         Spinner {
             objectName: "reactionsLoading"
             anchors.centerIn: parent
-            width: 28
-            height: 28
+            width: Theme.units.fontDisplay
+            height: Theme.units.fontDisplay
             visible: root.reactions.length === 0
             color: Theme.palette.primary
         }
@@ -43,8 +44,8 @@ ModalSheet {
                     required property string modelData
                     objectName: "reaction_" + modelData
                     Layout.alignment: Qt.AlignCenter
-                    implicitWidth: 52
-                    implicitHeight: 52
+                    implicitWidth: Theme.units.avatarMedium
+                    implicitHeight: Theme.units.avatarMedium
                     focusPolicy: Qt.StrongFocus
                     text: modelData
                     Accessible.name: modelData
@@ -56,9 +57,9 @@ ModalSheet {
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     background: Rectangle {
                         radius: width / 2
-                        color: cell.modelData === root.current ? Qt.rgba(0.957, 0.247, 0.431, 0.18)
-                             : cell.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.1) : "transparent"
-                        border.width: cell.visualFocus ? 2 : 0
+                        color: cell.modelData === root.current ? Theme.alpha(Theme.palette.brand, 0.18)
+                             : cell.hovered ? Theme.palette.hover : "transparent"
+                        border.width: cell.visualFocus ? Theme.units.focusWidth : 0
                         border.color: Theme.palette.primary
                     }
                     contentItem: Label {
@@ -66,7 +67,7 @@ ModalSheet {
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 30
+                        font.pixelSize: Theme.units.fontHeadline
                         font.family: Theme.units.emojiFamily
                     }
                 }

@@ -21,7 +21,7 @@ Popup {
     readonly property int photoSize: 132
     readonly property int margin: 24
     readonly property int cardRadius: 24
-    readonly property color buttonText: "#E11D57"
+    readonly property color buttonText: Theme.palette.brandStrong
     readonly property int maxLines: 3
 
     signal finished()
@@ -55,6 +55,7 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle { color: Theme.palette.scrim }
     focus: true
     closePolicy: controller.sending ? Popup.NoAutoClose : Popup.CloseOnEscape
     anchors.centerIn: parent
@@ -86,8 +87,8 @@ Popup {
                 Layout.fillWidth: true
                 text: "Это взаимно!"
                 horizontalAlignment: Text.AlignHCenter
-                color: "white"
-                font.pixelSize: 28
+                color: Theme.palette.onPhoto
+                font.pixelSize: Theme.units.fontDisplay
                 font.weight: Font.Black
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -102,7 +103,7 @@ Popup {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: Theme.palette.onPhotoMuted
                 font.pixelSize: Theme.units.fontBody
             }
             RemotePhoto {
@@ -112,8 +113,8 @@ Popup {
                 Layout.preferredHeight: root.photoSize
                 radius: root.photoSize / 2
                 url: person.primaryPhotoUrl
-                borderWidth: 3
-                borderColor: "white"
+                borderWidth: Theme.units.focusGap
+                borderColor: Theme.palette.onPhoto
             }
             Flow {
                 objectName: "icebreakers"
@@ -134,16 +135,16 @@ Popup {
                         contentItem: Label {
                             text: chip.text
                             textFormat: Text.PlainText
-                            color: "white"
+                            color: Theme.palette.onPhoto
                             font.pixelSize: Theme.units.fontLabel
                             elide: Text.ElideRight
                         }
                         background: Rectangle {
-                            implicitHeight: 32
-                            radius: 16
-                            color: Qt.rgba(1, 1, 1, chip.hovered ? 0.32 : 0.24)
-                            border.width: chip.visualFocus ? 2 : 0
-                            border.color: "white"
+                            implicitHeight: Theme.units.spacingXxl
+                            radius: height / 2
+                            color: chip.hovered ? Theme.palette.glassOnPhotoHover : Theme.palette.glassOnPhoto
+                            border.width: chip.visualFocus ? Theme.units.focusWidth : 0
+                            border.color: Theme.palette.onPhoto
                         }
                         onClicked: controller.text = modelData
                         Keys.onReturnPressed: clicked()
@@ -155,9 +156,9 @@ Popup {
                 Layout.fillWidth: true
                 implicitHeight: Math.min(field.implicitHeight, field.topPadding + field.bottomPadding + root.maxLines * metrics.lineSpacing)
                 radius: Theme.units.radiusField
-                color: Qt.rgba(1, 1, 1, 0.24)
-                border.width: field.activeFocus ? 2 : 0
-                border.color: Qt.rgba(1, 1, 1, 0.6)
+                color: Theme.palette.glassOnPhoto
+                border.width: field.activeFocus ? Theme.units.focusWidth : 0
+                border.color: Theme.alpha(Theme.palette.onPhoto, 0.6)
 
                 FontMetrics { id: metrics; font: field.font }
                 Flickable {
@@ -172,8 +173,8 @@ Popup {
                         objectName: "matchField"
                         text: controller.text
                         placeholderText: "Напишите первым…"
-                        placeholderTextColor: Qt.rgba(1, 1, 1, 0.7)
-                        color: "white"
+                        placeholderTextColor: Theme.palette.onPhotoMuted
+                        color: Theme.palette.onPhoto
                         wrapMode: TextEdit.Wrap
                         font.pixelSize: Theme.units.fontBody + 1
                         leftPadding: Theme.units.spacingM
@@ -226,7 +227,7 @@ Popup {
                             visible: !controller.sending
                             name: "send"
                             size: Theme.units.iconLarge
-                            color: "white"
+                            color: Theme.palette.onPhoto
                             opacity: sendButton.enabled ? 1 : 0.5
                         }
                         BusyIndicator {
@@ -261,9 +262,9 @@ Popup {
                 background: Rectangle {
                     implicitHeight: Theme.units.buttonHeight
                     radius: Theme.units.radiusButton
-                    color: "white"
+                    color: Theme.palette.onPhoto
                     opacity: openChat.enabled ? 1 : 0.6
-                    border.width: openChat.visualFocus ? 2 : 0
+                    border.width: openChat.visualFocus ? Theme.units.focusWidth : 0
                     border.color: root.buttonText
                 }
                 onClicked: {
@@ -287,7 +288,7 @@ Popup {
                 contentItem: Label {
                     text: keepGoing.text
                     textFormat: Text.PlainText
-                    color: "white"
+                    color: Theme.palette.onPhoto
                     opacity: keepGoing.enabled ? 1 : 0.6
                     font.pixelSize: Theme.units.fontBody
                     font.weight: Theme.units.weightSemiBold

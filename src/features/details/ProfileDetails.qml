@@ -71,7 +71,7 @@ Flickable {
             text: details.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: Theme.units.fontTitleLarge + 4
+            font.pixelSize: Theme.units.fontDisplay
             font.weight: Theme.units.weightExtraBold
             color: Theme.palette.onSurface
             Accessible.role: Accessible.Heading
@@ -225,11 +225,11 @@ Flickable {
             }
         }
         background: Rectangle {
-            implicitHeight: 44
+            implicitHeight: Theme.units.touchTarget
             radius: Theme.units.radiusButton
-            color: action.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-                 : action.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-            border.width: action.visualFocus ? 2 : 1
+            color: action.down ? Theme.palette.pressed
+                 : action.hovered ? Theme.palette.hover : "transparent"
+            border.width: action.visualFocus ? Theme.units.focusWidth : 1
             border.color: action.visualFocus ? Theme.palette.primary : action.tint
         }
         Keys.onReturnPressed: clicked()

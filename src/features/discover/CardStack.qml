@@ -15,8 +15,8 @@ Item {
     property bool showDetails: true
 
     readonly property int maxCardWidth: 420
-    readonly property color likeColor: "#22C55E"
-    readonly property color superColor: "#A855F7"
+    readonly property color likeColor: Theme.palette.like
+    readonly property color superColor: Theme.palette.superLike
     readonly property real edgeInset: 20
     readonly property real superLift: 90
 
@@ -48,6 +48,9 @@ Item {
         }
         SwipeCard {
             objectName: "underCard"
+            // A preview of what comes next: nothing on it can be used or is read out.
+            enabled: false
+            Accessible.ignored: true
             anchors.fill: parent
             visible: root.controller.hasUnder
             card: root.controller.underCard
@@ -84,8 +87,8 @@ Item {
                 readonly property color tint: root.controller.glowEdge === DiscoverController.Bottom ? root.superColor
                                             : root.controller.glowEdge === DiscoverController.Right ? root.likeColor
                                             : Theme.palette.error
-                readonly property color strong: Qt.rgba(tint.r, tint.g, tint.b, 0.55 * root.controller.glowStrength)
-                readonly property color clear: Qt.rgba(tint.r, tint.g, tint.b, 0)
+                readonly property color strong: Theme.alpha(tint, 0.55 * root.controller.glowStrength)
+                readonly property color clear: Theme.alpha(tint, 0)
                 // From the edge towards the opposite one.
                 readonly property bool fromStart: root.controller.glowEdge === DiscoverController.Left
                 gradient: Gradient {

@@ -11,13 +11,19 @@ import Velmora.Widgets
 // by the arrow keys; beside the card on a wide window the whole profile of the top card.
 Page {
     id: screen
+    readonly property int emptyActionsWidth: 320
     objectName: "discoverScreen"
 
     required property ScreenContext context
 
     readonly property int twoPaneFrom: 900
     readonly property int twoPaneMaxWidth: 1060
-    readonly property color brandColor: "#F43F6E"
+    readonly property color brandColor: Theme.palette.brand
+    // The round actions under the deck: rewind and attention small, like the largest.
+    readonly property int smallAction: 48
+    readonly property int passDiameter: 56
+    readonly property int superDiameter: 52
+    readonly property int likeDiameter: 64
     readonly property bool twoPanes: body.width >= twoPaneFrom
 
     title: context.title
@@ -156,7 +162,7 @@ Page {
                      : "Вы пересмотрели всех рядом. Загляните позже, расширьте радиус поиска в профиле или начните круг заново."
             action: ColumnLayout {
                 spacing: Theme.units.spacingS
-                width: Math.min(empty.width - 2 * Theme.units.spacingXxl, 320)
+                width: Math.min(empty.width - 2 * Theme.units.spacingXxl, screen.emptyActionsWidth)
                 BrandButton {
                     objectName: "emptyMain"
                     Layout.fillWidth: true
@@ -200,7 +206,7 @@ Page {
                     objectName: "boostPill"
                     visible: controller.boosted
                     implicitWidth: boostRow.implicitWidth + 2 * Theme.units.spacingM
-                    implicitHeight: 36
+                    implicitHeight: Theme.units.controlHeightSmall
                     radius: height / 2
                     color: Theme.palette.surfaceVariant
                     Accessible.role: Accessible.StaticText
@@ -209,7 +215,7 @@ Page {
                         id: boostRow
                         anchors.centerIn: parent
                         spacing: Theme.units.spacingXs
-                        Icon { name: "bolt"; size: Theme.units.iconSmall; color: "#FF6B4A"; anchors.verticalCenter: parent.verticalCenter }
+                        Icon { name: "bolt"; size: Theme.units.iconSmall; color: Theme.palette.boost; anchors.verticalCenter: parent.verticalCenter }
                         Label {
                             text: "Буст активен"
                             font.pixelSize: Theme.units.fontLabel
@@ -240,10 +246,10 @@ Page {
                         }
                     }
                     background: Rectangle {
-                        implicitHeight: 36
+                        implicitHeight: Theme.units.controlHeightSmall
                         radius: height / 2
-                        color: controller.filtersActive ? Qt.rgba(0.957, 0.247, 0.431, 0.12) : Theme.palette.surfaceVariant
-                        border.width: filtersButton.visualFocus ? 2 : 0
+                        color: controller.filtersActive ? Theme.alpha(Theme.palette.brand, 0.12) : Theme.palette.surfaceVariant
+                        border.width: filtersButton.visualFocus ? Theme.units.focusWidth : 0
                         border.color: Theme.palette.primary
                         opacity: filtersButton.hovered ? 0.85 : 1
                     }
@@ -260,7 +266,7 @@ Page {
 
                 RowLayout {
                     anchors.fill: parent
-                    spacing: 24
+                    spacing: Theme.units.spacingXl
 
                     CardStack {
                         objectName: "cardStack"
@@ -292,15 +298,16 @@ Page {
                 }
             }
 
-            // The five round actions.
+            // The five round actions; toasts show above them.
             Row {
+                readonly property bool keepsToastAbove: true
                 Layout.alignment: Qt.AlignHCenter
                 spacing: Theme.units.spacingL
                 RoundAction {
                     objectName: "rewindAction"
                     iconName: "replay"
                     text: "Вернуть анкету"
-                    diameter: 48
+                    diameter: screen.smallAction
                     tint: Theme.palette.onSurfaceVariant
                     enabled: !controller.busy && controller.canRewind
                     onClicked: controller.rewind()
@@ -309,7 +316,7 @@ Page {
                     objectName: "passAction"
                     iconName: "close"
                     text: "Пропустить"
-                    diameter: 56
+                    diameter: screen.passDiameter
                     tint: Theme.palette.error
                     enabled: !controller.busy
                     onClicked: controller.swipeTop("pass")
@@ -318,8 +325,8 @@ Page {
                     objectName: "superAction"
                     iconName: "star"
                     text: "Суперлайк"
-                    diameter: 52
-                    tint: "#A855F7"
+                    diameter: screen.superDiameter
+                    tint: Theme.palette.superLike
                     enabled: !controller.busy
                     onClicked: controller.swipeTop("superlike")
                 }
@@ -327,7 +334,7 @@ Page {
                     objectName: "likeAction"
                     iconName: "favorite"
                     text: "Лайк"
-                    diameter: 64
+                    diameter: screen.likeDiameter
                     tint: screen.brandColor
                     enabled: !controller.busy
                     onClicked: controller.swipeTop("like")
@@ -336,8 +343,8 @@ Page {
                     objectName: "boostAction"
                     iconName: "bolt"
                     text: "Внимание — 30 минут в топе"
-                    diameter: 48
-                    tint: "#FF6B4A"
+                    diameter: screen.smallAction
+                    tint: Theme.palette.boostContent
                     enabled: !controller.busy && !controller.boosted
                     onClicked: controller.attention()
                 }
@@ -365,24 +372,24 @@ Page {
         contentItem: Icon {
             name: action.iconName
             size: action.diameter * 0.45
-            color: action.enabled ? action.tint : Qt.rgba(Theme.palette.onSurface.r, Theme.palette.onSurface.g, Theme.palette.onSurface.b, 0.38)
+            color: action.enabled ? action.tint : Theme.palette.disabledContent
         }
         background: Rectangle {
             radius: width / 2
             color: action.down ? Qt.darker(Theme.palette.surface, 1.06) : Theme.palette.surface
-            border.width: action.visualFocus ? 3 : 1.5
+            border.width: action.visualFocus ? Theme.units.focusGap : Theme.units.focusWidth
             border.color: action.visualFocus ? Theme.palette.primary
-                        : action.enabled ? Qt.rgba(action.tint.r, action.tint.g, action.tint.b, 0.4)
+                        : action.enabled ? Theme.alpha(action.tint, 0.4)
                         : Theme.palette.outlineVariant
             // Raised while it can be used.
             Rectangle {
                 z: -1
                 visible: action.enabled
                 anchors.fill: parent
-                anchors.topMargin: 3
-                anchors.bottomMargin: -3
+                anchors.topMargin: Theme.units.focusGap
+                anchors.bottomMargin: -Theme.units.focusGap
                 radius: width / 2
-                color: Qt.rgba(0, 0, 0, 0.08)
+                color: Theme.palette.shadow
             }
         }
         Keys.onReturnPressed: clicked()
@@ -400,15 +407,15 @@ Page {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: Theme.palette.primary
+            color: Theme.palette.primaryText
             font.pixelSize: Theme.units.fontBody
             font.weight: Theme.units.weightSemiBold
         }
         background: Rectangle {
             implicitHeight: Theme.units.buttonHeight
             radius: Theme.units.radiusButton
-            color: outlined.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-            border.width: outlined.visualFocus ? 2 : 1
+            color: outlined.hovered ? Theme.palette.hover : "transparent"
+            border.width: outlined.visualFocus ? Theme.units.focusWidth : 1
             border.color: Theme.palette.primary
         }
         Keys.onReturnPressed: clicked()

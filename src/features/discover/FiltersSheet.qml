@@ -45,7 +45,7 @@ ModalSheet {
                 text: "Только онлайн"
                 checked: root.filters.online
                 onToggled: root.filters.toggleOnline()
-                iconColor: "#22C55E"
+                iconColor: Theme.palette.online
             }
             FilterSwitch {
                 objectName: "verifiedSwitch"
@@ -53,7 +53,7 @@ ModalSheet {
                 checked: root.filters.verified
                 onToggled: root.filters.toggleVerified()
                 iconName: "verified"
-                iconColor: "#38BDF8"
+                iconColor: Theme.palette.verified
             }
             FilterSwitch {
                 objectName: "interestsSwitch"
@@ -61,7 +61,7 @@ ModalSheet {
                 checked: root.filters.commonInterests
                 onToggled: root.filters.toggleCommonInterests()
                 iconName: "interests"
-                iconColor: Theme.palette.primary
+                iconColor: Theme.palette.primaryText
             }
             Rectangle {
                 Layout.fillWidth: true
@@ -138,9 +138,9 @@ ModalSheet {
             Rectangle {
                 visible: row.iconName.length === 0
                 anchors.centerIn: parent
-                width: 10
-                height: 10
-                radius: 5
+                width: Theme.units.dot
+                height: Theme.units.dot
+                radius: width / 2
                 color: row.iconColor
             }
             Icon {
@@ -165,24 +165,24 @@ ModalSheet {
             checked: row.checked
             focusPolicy: Qt.StrongFocus
             padding: 0
-            implicitWidth: 44
-            implicitHeight: 26
+            implicitWidth: Theme.units.switchWidth
+            implicitHeight: Theme.units.switchHeight
             Accessible.name: row.text
             contentItem: Item {}
             indicator: Rectangle {
-                implicitWidth: 44
-                implicitHeight: 26
+                implicitWidth: Theme.units.switchWidth
+                implicitHeight: Theme.units.switchHeight
                 radius: height / 2
                 color: toggle.checked ? Theme.palette.primary : Theme.palette.surfaceVariant
-                border.width: toggle.visualFocus ? 2 : 1
+                border.width: toggle.visualFocus ? Theme.units.focusWidth : 1
                 border.color: toggle.visualFocus ? Theme.palette.onSurface
                             : toggle.checked ? Theme.palette.primary : Theme.palette.outline
                 Rectangle {
                     x: toggle.checked ? parent.width - width - 4 : 4
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 18
-                    height: 18
-                    radius: 9
+                    width: Theme.units.iconSmall
+                    height: Theme.units.iconSmall
+                    radius: width / 2
                     color: toggle.checked ? Theme.palette.onPrimary : Theme.palette.outline
                     Behavior on x { NumberAnimation { duration: Theme.units.durationFast } }
                 }

@@ -31,26 +31,26 @@ ModalSheet {
         }
         Repeater {
             model: [
-                { icon: "swipe_right", color: "#22C55E", text: "Свайп вправо — нравится" },
-                { icon: "swipe_left", color: "#EF4444", text: "Свайп влево — мимо" },
-                { icon: "swipe_up", color: "#A855F7", text: "Свайп вверх — суперлайк: вас заметят первыми" },
-                { icon: "touch_app", color: "#F43F6E", text: "Тап по краям фото листает снимки анкеты" },
+                { icon: "swipe_right", color: Theme.palette.like, text: "Свайп вправо — нравится" },
+                { icon: "swipe_left", color: Theme.palette.nope, text: "Свайп влево — мимо" },
+                { icon: "swipe_up", color: Theme.palette.superLike, text: "Свайп вверх — суперлайк: вас заметят первыми" },
+                { icon: "touch_app", color: Theme.palette.brand, text: "Тап по краям фото листает снимки анкеты" },
             ]
             delegate: RowLayout {
                 id: hint
                 required property var modelData
                 Layout.fillWidth: true
-                Layout.minimumHeight: 44
+                Layout.minimumHeight: Theme.units.touchTarget
                 Layout.leftMargin: Theme.units.spacingXl
                 Layout.rightMargin: Theme.units.spacingXl
                 spacing: Theme.units.spacingM
                 Rectangle {
                     Layout.alignment: Qt.AlignVCenter
-                    implicitWidth: 44
-                    implicitHeight: 44
-                    radius: 22
+                    implicitWidth: Theme.units.touchTarget
+                    implicitHeight: Theme.units.touchTarget
+                    radius: width / 2
                     readonly property color tint: hint.modelData.color
-                    color: Qt.rgba(tint.r, tint.g, tint.b, 0.14)
+                    color: Theme.alpha(tint, 0.14)
                     Icon {
                         anchors.centerIn: parent
                         name: hint.modelData.icon

@@ -55,7 +55,7 @@ ColumnLayout {
                 x: ages.first.visualPosition * parent.width
                 width: (ages.second.visualPosition - ages.first.visualPosition) * parent.width
                 height: parent.height
-                radius: 2
+                radius: height / 2
                 color: Theme.palette.primary
             }
         }
@@ -116,7 +116,7 @@ ColumnLayout {
             Rectangle {
                 width: distance.visualPosition * parent.width
                 height: parent.height
-                radius: 2
+                radius: height / 2
                 color: Theme.palette.primary
             }
         }
@@ -136,19 +136,20 @@ ColumnLayout {
     }
 
     component Track: Rectangle {
-        implicitWidth: 200
-        implicitHeight: 4
-        height: 4
-        radius: 2
+        readonly property int trackLength: 200
+        implicitWidth: trackLength
+        implicitHeight: Theme.units.spacingXs
+        height: Theme.units.spacingXs
+        radius: height / 2
         color: Theme.palette.surfaceVariant
     }
     component Knob: Rectangle {
         property bool focused: false
-        implicitWidth: 22
-        implicitHeight: 22
-        radius: 11
+        implicitWidth: Theme.units.iconMedium
+        implicitHeight: Theme.units.iconMedium
+        radius: width / 2
         color: Theme.palette.surface
-        border.width: focused ? 3 : 2
+        border.width: focused ? Theme.units.focusGap : Theme.units.focusWidth
         border.color: Theme.palette.primary
     }
 }

@@ -22,10 +22,10 @@ Item {
     readonly property bool interactive: showDetails || showReport || showBlock
     readonly property alias title: person.title
 
-    readonly property color likedColor: "#F43F6E"
-    readonly property color boostColor: "#FF6B4A"
-    readonly property color onlineColor: "#22C55E"
-    readonly property color verifiedColor: "#7DD3FC"
+    readonly property color likedColor: Theme.palette.brand
+    readonly property color boostColor: Theme.palette.boost
+    readonly property color onlineColor: Theme.palette.online
+    readonly property color verifiedColor: Theme.palette.verifiedOnPhoto
     readonly property int barHeight: 3
 
     signal detailsRequested()
@@ -57,7 +57,7 @@ Item {
             radius: frame.radius
             gradient: Gradient {
                 GradientStop { position: 0.5; color: "transparent" }
-                GradientStop { position: 1.0; color: "#CC000000" }
+                GradientStop { position: 1.0; color: Theme.palette.photoFade }
             }
         }
         // The halves page through the photos; drags pass on to the card area.
@@ -83,7 +83,7 @@ Item {
                     width: (bars.width - (person.photoCount - 1) * bars.spacing) / person.photoCount
                     height: root.barHeight
                     radius: height / 2
-                    color: index === person.photoIndex ? "white" : Qt.rgba(1, 1, 1, 0.38)
+                    color: index === person.photoIndex ? Theme.palette.onPhoto : Theme.palette.onPhotoFaint
                 }
             }
         }
@@ -92,7 +92,7 @@ Item {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: Theme.units.spacingM
-            anchors.topMargin: person.photoCount >= 2 ? Theme.units.spacingM + root.barHeight + Theme.units.spacingS
+            anchors.topMargin: person.photoCount >= Theme.units.spacingXxs ? Theme.units.spacingM + root.barHeight + Theme.units.spacingS
                                                      : Theme.units.spacingM
             spacing: Theme.units.spacingS
 
@@ -116,19 +116,19 @@ Item {
                 text: "Ещё"
                 display: AbstractButton.IconOnly
                 focusPolicy: Qt.StrongFocus
-                implicitWidth: 36
-                implicitHeight: 36
+                implicitWidth: Theme.units.controlHeightSmall
+                implicitHeight: Theme.units.controlHeightSmall
                 padding: 0
                 ToolTip.text: text
                 ToolTip.visible: hovered || visualFocus
                 Accessible.name: text
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                contentItem: Icon { name: "more_horiz"; size: Theme.units.iconSmall; color: "white" }
+                contentItem: Icon { name: "more_horiz"; size: Theme.units.iconSmall; color: Theme.palette.onPhoto }
                 background: Rectangle {
                     radius: width / 2
-                    color: Qt.rgba(0, 0, 0, menuButton.hovered ? 0.5 : 0.38)
-                    border.width: menuButton.visualFocus ? 2 : 0
-                    border.color: "white"
+                    color: menuButton.hovered ? Theme.palette.shadeOnPhotoHover : Theme.palette.shadeOnPhoto
+                    border.width: menuButton.visualFocus ? Theme.units.focusWidth : 0
+                    border.color: Theme.palette.onPhoto
                 }
                 onClicked: cardMenu.open()
                 Keys.onReturnPressed: clicked()
@@ -156,26 +156,31 @@ Item {
             }
         }
         ColumnLayout {
+            // Toasts show above the name and the details button.
+            readonly property bool keepsToastAbove: true
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: Theme.units.spacingL
             spacing: Theme.units.spacingXs
 
+            // The name at its own width, cut only when the marks after it would not fit; the
+            // marks follow the name, the filler takes the rest.
             RowLayout {
+                id: nameRow
                 Layout.fillWidth: true
                 spacing: Theme.units.spacingS
                 Label {
                     objectName: "cardTitle"
-                    Layout.fillWidth: implicitWidth > width
-                    Layout.maximumWidth: parent.width - (verifiedMark.visible ? verifiedMark.width + parent.spacing : 0)
-                                         - (onlineDot.visible ? onlineDot.width + parent.spacing : 0)
+                    readonly property bool mayElide: true
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     text: person.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: "white"
-                    font.pixelSize: Theme.units.fontHeadline - 2
+                    color: Theme.palette.onPhoto
+                    font.pixelSize: Theme.units.fontDisplay
                     font.weight: Theme.units.weightExtraBold
                 }
                 Icon {
@@ -183,16 +188,18 @@ Item {
                     objectName: "verifiedMark"
                     visible: person.verified
                     name: "verified"
-                    size: Theme.units.iconSmall + 2
+                    size: Theme.units.iconMedium
                     color: root.verifiedColor
+                    Layout.minimumWidth: size
                 }
                 Rectangle {
                     id: onlineDot
                     objectName: "onlineDot"
                     visible: person.online
-                    implicitWidth: 10
-                    implicitHeight: 10
-                    radius: 5
+                    implicitWidth: Theme.units.dot
+                    implicitHeight: Theme.units.dot
+                    Layout.minimumWidth: implicitWidth
+                    radius: width / 2
                     color: root.onlineColor
                 }
                 Item { Layout.fillWidth: true }
@@ -204,7 +211,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: Qt.rgba(1, 1, 1, 0.7)
+                color: Theme.palette.onPhotoMuted
                 font.pixelSize: Theme.units.fontBody
             }
             Flow {
@@ -220,9 +227,9 @@ Item {
                         width: Math.min(pillText.implicitWidth + 2 * Theme.units.spacingM, parent.width)
                         height: pillText.implicitHeight + Theme.units.spacingXs * 2
                         radius: height / 2
-                        color: Qt.rgba(1, 1, 1, 0.18)
+                        color: Theme.alpha(Theme.palette.onPhoto, 0.18)
                         border.width: 1
-                        border.color: Qt.rgba(1, 1, 1, 0.24)
+                        border.color: Theme.palette.glassOnPhoto
                         Label {
                             id: pillText
                             anchors.centerIn: parent
@@ -230,7 +237,7 @@ Item {
                             text: parent.modelData
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            color: "white"
+                            color: Theme.palette.onPhoto
                             font.pixelSize: Theme.units.fontCaption + 1
                             font.weight: Theme.units.weightSemiBold
                         }
@@ -250,11 +257,11 @@ Item {
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                 contentItem: Row {
                     spacing: Theme.units.spacingXs
-                    Icon { name: "info_outline"; size: Theme.units.iconSmall; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { name: "info_outline"; size: Theme.units.iconSmall; color: Theme.palette.onPhoto; anchors.verticalCenter: parent.verticalCenter }
                     Label {
                         text: detailsButton.text
                         textFormat: Text.PlainText
-                        color: "white"
+                        color: Theme.palette.onPhoto
                         font.pixelSize: Theme.units.fontBody
                         font.weight: Theme.units.weightSemiBold
                         font.underline: detailsButton.hovered || detailsButton.visualFocus
@@ -292,7 +299,7 @@ Item {
         id: chip
         property string iconName
         property string text
-        implicitWidth: chipRow.implicitWidth + 2 * Theme.units.spacingS + 2
+        implicitWidth: chipRow.implicitWidth + 2 * Theme.units.spacingS + Theme.units.spacingXxs
         implicitHeight: chipRow.implicitHeight + 2 * Theme.units.spacingXs
         radius: height / 2
         Accessible.role: Accessible.StaticText
@@ -301,11 +308,11 @@ Item {
             id: chipRow
             anchors.centerIn: parent
             spacing: Theme.units.spacingXxs
-            Icon { name: chip.iconName; size: Theme.units.fontBody; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            Icon { name: chip.iconName; size: Theme.units.fontBody; color: Theme.palette.onPhoto; anchors.verticalCenter: parent.verticalCenter }
             Label {
                 text: chip.text
                 textFormat: Text.PlainText
-                color: "white"
+                color: Theme.palette.onPhoto
                 font.pixelSize: Theme.units.fontCaption + 1
                 font.weight: Theme.units.weightSemiBold
                 anchors.verticalCenter: parent.verticalCenter

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import Velmora.Core
 import Velmora
 import Velmora.Widgets
 
@@ -9,6 +10,7 @@ import Velmora.Widgets
 // resting angle `angle` (radians). `look` is the controller's reading of both.
 Item {
     id: root
+    readonly property real strokeWidth: 3.5
 
     property string text
     property string iconName
@@ -31,28 +33,28 @@ Item {
             anchors.centerIn: body
             width: body.width + (index + 1) * 8 * root.look.opacity
             height: body.height + (index + 1) * 8 * root.look.opacity
-            radius: 14 + (index + 1) * 4
+            radius: Theme.units.radiusField + (index + 1) * Theme.units.spacingXs
             color: root.color
             opacity: 0.45 * root.look.opacity / (index + 2)
         }
     }
     Rectangle {
         id: body
-        implicitWidth: row.implicitWidth + 28
-        implicitHeight: row.implicitHeight + 14
-        radius: 14
-        border.width: 3.5
+        implicitWidth: row.implicitWidth + 2 * Theme.units.radiusField
+        implicitHeight: row.implicitHeight + Theme.units.radiusField
+        radius: Theme.units.radiusField
+        border.width: root.strokeWidth
         border.color: root.color
-        color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.16 + 0.24 * root.look.opacity)
+        color: Theme.alpha(root.color, 0.16 + 0.24 * root.look.opacity)
 
         Row {
             id: row
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.units.spacingS
             Icon {
                 name: root.iconName
-                size: 26
-                color: "white"
+                size: Theme.units.fontDisplay
+                color: Theme.palette.onPhoto
                 anchors.verticalCenter: parent.verticalCenter
             }
             Item {
@@ -66,16 +68,16 @@ Item {
                     text: label.text
                     textFormat: Text.PlainText
                     font: label.font
-                    color: Qt.rgba(0, 0, 0, 0.3)
+                    color: Theme.alpha(Theme.palette.photoFade, 0.3)
                 }
                 Label {
                     id: label
                     text: root.text
                     textFormat: Text.PlainText
-                    color: "white"
-                    font.pixelSize: 26
+                    color: Theme.palette.onPhoto
+                    font.pixelSize: Theme.units.fontDisplay
                     font.weight: Font.Black
-                    font.letterSpacing: 2
+                    font.letterSpacing: Theme.units.spacingXxs
                 }
             }
         }

@@ -56,7 +56,7 @@ AbstractButton {
     background: Rectangle {
         radius: Theme.units.radiusField
         color: Theme.palette.fieldFill
-        border.width: field.activeFocus || popup.visible ? 2 : 1
+        border.width: field.activeFocus || popup.visible ? Theme.units.focusWidth : 1
         border.color: field.activeFocus || popup.visible ? Theme.palette.primary : Theme.palette.outlineVariant
     }
     contentItem: RowLayout {
@@ -70,7 +70,7 @@ AbstractButton {
                 text: field.label
                 textFormat: Text.PlainText
                 font.pixelSize: field.currentText.length > 0 ? Theme.units.fontCaption : Theme.units.fontBodyLarge
-                color: field.activeFocus ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+                color: field.activeFocus ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
             }
             Label {
                 Layout.fillWidth: true
@@ -131,15 +131,17 @@ AbstractButton {
                 objectName: field.objectName + "Search"
                 Layout.fillWidth: true
                 visible: field.searchable
+                leftPadding: Theme.units.spacingM
+                rightPadding: Theme.units.spacingM
                 placeholderText: "Начните вводить название"
                 color: Theme.palette.onSurface
                 placeholderTextColor: Theme.palette.onSurfaceVariant
                 Accessible.name: field.label + ": поиск"
                 background: Rectangle {
-                    implicitHeight: 44
+                    implicitHeight: Theme.units.touchTarget
                     radius: Theme.units.radiusSmall
                     color: Theme.palette.fieldFill
-                    border.width: search.activeFocus ? 2 : 1
+                    border.width: search.activeFocus ? Theme.units.focusWidth : 1
                     border.color: search.activeFocus ? Theme.palette.primary : Theme.palette.outlineVariant
                 }
                 onTextChanged: list.currentIndex = 0
@@ -176,8 +178,8 @@ AbstractButton {
                     Accessible.name: text
                     background: Rectangle {
                         radius: Theme.units.radiusSmall
-                        color: entry.down || entry.highlighted ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-                             : entry.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+                        color: entry.down || entry.highlighted ? Theme.palette.pressed
+                             : entry.hovered ? Theme.palette.hover : "transparent"
                     }
                     contentItem: RowLayout {
                         Label {
@@ -192,7 +194,7 @@ AbstractButton {
                             visible: field.valueOf(entry.modelData) === field.currentValue
                             name: "check"
                             size: Theme.units.iconMedium
-                            color: Theme.palette.primary
+                            color: Theme.palette.primaryText
                         }
                     }
                     onClicked: {
@@ -200,6 +202,16 @@ AbstractButton {
                         list.pick();
                     }
                 }
+            }
+            Label {
+                objectName: field.objectName + "NothingFound"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: Theme.units.spacingS
+                Layout.bottomMargin: Theme.units.spacingS
+                visible: list.count === 0 && search.text.trim().length > 0
+                text: "Ничего не найдено"
+                color: Theme.palette.onSurfaceVariant
+                font.pixelSize: Theme.units.fontBody
             }
         }
     }

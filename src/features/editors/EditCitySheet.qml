@@ -60,7 +60,7 @@ ModalSheet {
                 implicitHeight: Theme.units.fieldHeight
                 radius: Theme.units.radiusField
                 color: Theme.palette.fieldFill
-                border.width: search.activeFocus ? 2 : 1
+                border.width: search.activeFocus ? Theme.units.focusWidth : 1
                 border.color: search.activeFocus ? Theme.palette.primary : Theme.palette.outlineVariant
             }
             Icon {
@@ -88,6 +88,15 @@ ModalSheet {
                 message: root.cities ? root.cities.errorMessage : ""
                 onRetry: root.cities.retry()
             }
+            Label {
+                objectName: "cityNothingFound"
+                anchors.centerIn: parent
+                visible: root.cities && root.cities.hasValue && list.count === 0
+                         && search.text.trim().length > 0
+                text: "Ничего не найдено"
+                color: Theme.palette.onSurfaceVariant
+                font.pixelSize: Theme.units.fontBody
+            }
             ListView {
                 id: list
                 objectName: "cityList"
@@ -112,8 +121,8 @@ ModalSheet {
                     leftPadding: Theme.units.spacingXl
                     rightPadding: Theme.units.spacingXl
                     background: Rectangle {
-                        color: row.down || row.highlighted ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-                             : row.hovered || row.visualFocus ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+                        color: row.down || row.highlighted ? Theme.palette.pressed
+                             : row.hovered || row.visualFocus ? Theme.palette.hover : "transparent"
                     }
                     contentItem: RowLayout {
                         Label {
@@ -128,7 +137,7 @@ ModalSheet {
                             visible: row.modelData === root.current
                             name: "check"
                             size: Theme.units.iconMedium
-                            color: Theme.palette.primary
+                            color: Theme.palette.primaryText
                         }
                     }
                     onClicked: root.answer(modelData)

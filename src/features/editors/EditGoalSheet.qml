@@ -66,8 +66,8 @@ ModalSheet {
                 leftPadding: Theme.units.spacingXl
                 rightPadding: Theme.units.spacingXl
                 background: Rectangle {
-                    color: row.down ? Qt.rgba(0.5, 0.5, 0.5, 0.16)
-                         : row.hovered || row.visualFocus ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+                    color: row.down ? Theme.palette.pressed
+                         : row.hovered || row.visualFocus ? Theme.palette.hover : "transparent"
                 }
                 contentItem: RowLayout {
                     Label {
@@ -82,7 +82,7 @@ ModalSheet {
                         visible: row.modelData.value === root.current
                         name: "check"
                         size: Theme.units.iconMedium
-                        color: Theme.palette.primary
+                        color: Theme.palette.primaryText
                     }
                 }
                 onClicked: root.answer(modelData.value)

@@ -80,7 +80,7 @@ ModalSheet {
                 Flow {
                     id: chips
                     width: flick.width
-                    spacing: 8
+                    spacing: Theme.units.spacingS
                     Repeater {
                         model: choice.items
                         delegate: InterestChip {

@@ -118,12 +118,12 @@ Page {
             elide: Text.ElideRight
             font.pixelSize: Theme.units.fontBody
             font.weight: tab.checked ? Theme.units.weightBold : Theme.units.weightSemiBold
-            color: tab.checked ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+            color: tab.checked ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
         }
         background: Rectangle {
-            implicitHeight: 44
-            color: tab.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-            border.width: tab.visualFocus ? 2 : 0
+            implicitHeight: Theme.units.touchTarget
+            color: tab.hovered ? Theme.palette.hover : "transparent"
+            border.width: tab.visualFocus ? Theme.units.focusWidth : 0
             border.color: Theme.palette.primary
             radius: Theme.units.radiusSmall
             Rectangle {
@@ -131,8 +131,8 @@ Page {
                 anchors.bottom: parent.bottom
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width - 2 * Theme.units.spacingL, tab.contentItem.implicitWidth + 2 * Theme.units.spacingM)
-                height: 3
-                radius: 1.5
+                height: Theme.units.focusGap
+                radius: height / 2
                 color: Theme.palette.primary
             }
         }

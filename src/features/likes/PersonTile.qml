@@ -17,9 +17,9 @@ FocusScope {
     property bool superLiked: false
     property bool likesTab: false
 
-    readonly property color superLikeColor: "#A855F7"
-    readonly property color onlineColor: "#22C55E"
-    readonly property color likeColor: "#F43F6E"
+    readonly property color superLikeColor: Theme.palette.superLike
+    readonly property color onlineColor: Theme.palette.online
+    readonly property color likeColor: Theme.palette.brand
     readonly property int passWidth: 44
     readonly property int answerHeight: 36
 
@@ -38,7 +38,7 @@ FocusScope {
         radius: Theme.units.radiusCard
         color: Theme.palette.surfaceVariant
         clip: true
-        border.width: root.activeFocus ? 3 : 0
+        border.width: root.activeFocus ? Theme.units.focusGap : 0
         border.color: Theme.palette.primary
 
         RemotePhoto {
@@ -51,7 +51,7 @@ FocusScope {
             radius: frame.radius
             gradient: Gradient {
                 GradientStop { position: 0.5; color: "transparent" }
-                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.8) }
+                GradientStop { position: 1.0; color: Theme.palette.photoFade }
             }
         }
         MouseArea {
@@ -75,10 +75,10 @@ FocusScope {
                 id: pillRow
                 anchors.centerIn: parent
                 spacing: Theme.units.spacingXxs
-                Icon { name: "star"; size: Theme.units.fontBody; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "star"; size: Theme.units.fontBody; color: Theme.palette.onPhoto; anchors.verticalCenter: parent.verticalCenter }
                 Label {
                     text: "Суперлайк"
-                    color: "white"
+                    color: Theme.palette.onPhoto
                     font.pixelSize: Theme.units.fontCaption
                     font.weight: Theme.units.weightBold
                     anchors.verticalCenter: parent.verticalCenter
@@ -93,12 +93,13 @@ FocusScope {
             spacing: Theme.units.spacingXxs
 
             Label {
+                readonly property bool mayElide: true
                 Layout.fillWidth: true
                 text: root.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: "white"
+                color: Theme.palette.onPhoto
                 font.pixelSize: Theme.units.fontBodyLarge
                 font.weight: Theme.units.weightBold
             }
@@ -117,12 +118,13 @@ FocusScope {
                 }
                 Label {
                     objectName: "infoText"
+                    readonly property bool mayElide: true
                     Layout.fillWidth: true
                     text: root.infoLine
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    color: Theme.palette.onPhotoMuted
                     font.pixelSize: Theme.units.fontCaption
                 }
             }
@@ -144,12 +146,12 @@ FocusScope {
                     ToolTip.visible: hovered
                     Accessible.name: text
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    contentItem: Icon { name: "close"; size: Theme.units.iconSmall; color: "white" }
+                    contentItem: Icon { name: "close"; size: Theme.units.iconSmall; color: Theme.palette.onPhoto }
                     background: Rectangle {
-                        radius: Theme.units.radiusSmall + 4
-                        color: Qt.rgba(1, 1, 1, pass.hovered ? 0.32 : 0.24)
-                        border.width: pass.visualFocus ? 2 : 0
-                        border.color: "white"
+                        radius: Theme.units.radiusSmall + Theme.units.spacingXs
+                        color: pass.hovered ? Theme.palette.glassOnPhotoHover : Theme.palette.glassOnPhoto
+                        border.width: pass.visualFocus ? Theme.units.focusWidth : 0
+                        border.color: Theme.palette.onPhoto
                     }
                     onClicked: root.answered("pass")
                     Keys.onReturnPressed: clicked()
@@ -169,11 +171,11 @@ FocusScope {
                         Row {
                             anchors.centerIn: parent
                             spacing: Theme.units.spacingXs
-                            Icon { name: "favorite"; size: Theme.units.iconSmall; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                            Icon { name: "favorite"; size: Theme.units.iconSmall; color: Theme.palette.onPhoto; anchors.verticalCenter: parent.verticalCenter }
                             Label {
                                 text: like.text
                                 textFormat: Text.PlainText
-                                color: "white"
+                                color: Theme.palette.onPhoto
                                 font.pixelSize: Theme.units.fontLabel
                                 font.weight: Theme.units.weightBold
                                 anchors.verticalCenter: parent.verticalCenter
@@ -181,10 +183,10 @@ FocusScope {
                         }
                     }
                     background: Rectangle {
-                        radius: Theme.units.radiusSmall + 4
+                        radius: Theme.units.radiusSmall + Theme.units.spacingXs
                         color: like.down ? Qt.darker(root.likeColor, 1.15) : root.likeColor
-                        border.width: like.visualFocus ? 2 : 0
-                        border.color: "white"
+                        border.width: like.visualFocus ? Theme.units.focusWidth : 0
+                        border.color: Theme.palette.onPhoto
                     }
                     onClicked: root.answered("like")
                     Keys.onReturnPressed: clicked()

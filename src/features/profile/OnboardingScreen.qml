@@ -116,8 +116,8 @@ Page {
                                 anchors.top: parent.top
                                 anchors.right: parent.right
                                 anchors.margins: Theme.units.spacingXs
-                                width: 26
-                                height: 26
+                                width: Theme.units.switchHeight
+                                height: Theme.units.switchHeight
                                 padding: 0
                                 text: "Убрать фото " + (thumb.index + 1)
                                 display: AbstractButton.IconOnly
@@ -126,12 +126,12 @@ Page {
                                 ToolTip.visible: hovered
                                 ToolTip.delay: 500
                                 enabled: !controller.finishing
-                                contentItem: Icon { name: "close"; size: 16; color: "white" }
+                                contentItem: Icon { name: "close"; size: Theme.units.iconXSmall; color: Theme.palette.onPhoto }
                                 background: Rectangle {
                                     radius: width / 2
-                                    color: Qt.rgba(0, 0, 0, 0.6)
-                                    border.width: removeButton.visualFocus ? 2 : 0
-                                    border.color: "white"
+                                    color: Theme.palette.shadeOnPhotoHover
+                                    border.width: removeButton.visualFocus ? Theme.units.focusWidth : 0
+                                    border.color: Theme.palette.onPhoto
                                 }
                                 onClicked: controller.removePhoto(thumb.index)
                             }
@@ -156,11 +156,11 @@ Page {
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         background: Rectangle {
                             radius: screen.thumbRadius
-                            color: addTile.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-                            border.width: addTile.visualFocus ? 2 : 1
+                            color: addTile.hovered ? Theme.palette.hover : "transparent"
+                            border.width: addTile.visualFocus ? Theme.units.focusWidth : 1
                             border.color: addTile.visualFocus ? Theme.palette.primary : Theme.palette.outline
                         }
-                        contentItem: Icon { name: "add_a_photo"; size: 28; color: Theme.palette.primary }
+                        contentItem: Icon { name: "add_a_photo"; size: Theme.units.iconXLarge; color: Theme.palette.primaryText }
                         onClicked: controller.pickPhotos()
                     }
                 }
@@ -246,7 +246,7 @@ Page {
             }
             Flow {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.units.spacingS
                 Repeater {
                     model: interests.items
                     delegate: InterestChip {
@@ -262,6 +262,7 @@ Page {
             Item { implicitHeight: Theme.units.spacingM }
             BrandButton {
                 objectName: "finishOnboarding"
+                readonly property bool keepsToastAbove: true
                 Layout.fillWidth: true
                 text: "Начать знакомства"
                 busy: controller.finishing

@@ -64,16 +64,16 @@ FocusScope {
         anchors.fill: parent
         radius: tile.radius
         color: "transparent"
-        border.width: tile.activeFocus ? 3 : 0
+        border.width: tile.activeFocus ? Theme.units.focusGap : 0
         border.color: Theme.palette.primary
     }
     Rectangle {
         visible: tile.primary
         anchors.left: parent.left
         anchors.bottom: parent.bottom
-        anchors.margins: 6
-        width: mainLabel.implicitWidth + 12
-        height: mainLabel.implicitHeight + 4
+        anchors.margins: Theme.units.spacingXs + Theme.units.spacingXxs
+        width: mainLabel.implicitWidth + Theme.units.spacingM
+        height: mainLabel.implicitHeight + Theme.units.spacingXs
         radius: height / 2
         color: Theme.palette.primary
         Label {
@@ -81,9 +81,9 @@ FocusScope {
             anchors.centerIn: parent
             text: "Главное"
             textFormat: Text.PlainText
-            font.pixelSize: 11
+            font.pixelSize: Theme.units.fontMicro
             font.weight: Theme.units.weightSemiBold
-            color: "white"
+            color: Theme.palette.onPhoto
         }
     }
 
@@ -111,9 +111,9 @@ FocusScope {
         objectName: "photoMenu" + tile.index
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 4
-        width: 28
-        height: 28
+        anchors.margins: Theme.units.spacingXs
+        width: Theme.units.fontDisplay
+        height: Theme.units.fontDisplay
         padding: 0
         focusPolicy: Qt.NoFocus
         text: "Действия с фото"
@@ -122,8 +122,8 @@ FocusScope {
         ToolTip.text: text
         ToolTip.visible: hovered
         ToolTip.delay: 500
-        contentItem: Icon { name: "more_vert"; size: 18; color: "white" }
-        background: Rectangle { radius: width / 2; color: Qt.rgba(0, 0, 0, 0.55) }
+        contentItem: Icon { name: "more_vert"; size: Theme.units.iconSmall; color: Theme.palette.onPhoto }
+        background: Rectangle { radius: width / 2; color: Theme.palette.shadeOnPhotoHover }
         onClicked: menu.open()
         Menu {
             id: menu

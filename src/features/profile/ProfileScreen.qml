@@ -12,6 +12,9 @@ import Velmora.Widgets
 // the own card as others see it, and the ways to settings and verification.
 Page {
     id: screen
+    readonly property int previewButtonWidth: 160
+    readonly property int previewButtonHeight: 48
+    readonly property int missingChipHeight: 30
 
     required property ScreenContext context
 
@@ -91,11 +94,12 @@ Page {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        Overlay.modal: Rectangle { color: Theme.palette.scrim }
         focus: true
         padding: 0
         background: null
-        readonly property real cardWidth: Math.min(screen.previewMaxWidth, (parent ? parent.width : 800) - 48,
-                                                   ((parent ? parent.height : 600) - 120) * 0.75)
+        readonly property real cardWidth: Math.min(screen.previewMaxWidth, (parent ? parent.width : screen.previewMaxWidth) - 2 * Theme.units.spacingXl,
+                                                   ((parent ? parent.height : screen.previewMaxWidth) - 5 * Theme.units.spacingXl) * 0.75)
         ColumnLayout {
             id: previewColumn
             spacing: Theme.units.spacingL
@@ -128,12 +132,12 @@ Page {
                     color: Theme.palette.onPrimaryContainer
                 }
                 background: Rectangle {
-                    implicitWidth: 160
-                    implicitHeight: 48
+                    implicitWidth: screen.previewButtonWidth
+                    implicitHeight: screen.previewButtonHeight
                     radius: height / 2
                     color: closePreview.down ? Qt.darker(Theme.palette.primaryContainer, 1.1)
                                              : Theme.palette.primaryContainer
-                    border.width: closePreview.visualFocus ? 2 : 0
+                    border.width: closePreview.visualFocus ? Theme.units.focusWidth : 0
                     border.color: Theme.palette.onPrimaryContainer
                 }
             }
@@ -190,7 +194,7 @@ Page {
             BusyIndicator {
                 objectName: "refreshIndicator"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.preferredHeight: controller.refreshing ? 40 : 0
+                Layout.preferredHeight: controller.refreshing ? Theme.units.buttonHeightSmall : 0
                 visible: controller.refreshing
                 running: visible
             }
@@ -210,9 +214,12 @@ Page {
                     Layout.fillWidth: true
                     spacing: Theme.units.spacingXxs
                     RowLayout {
+                        id: nameRow
+                        Layout.fillWidth: true
                         spacing: Theme.units.spacingXs
                         Label {
                             objectName: "profileName"
+                            readonly property bool mayElide: true
                             Layout.fillWidth: true
                             Layout.maximumWidth: implicitWidth
                             text: controller.nameAge
@@ -229,8 +236,10 @@ Page {
                             visible: controller.verified
                             name: "verified"
                             size: Theme.units.iconMedium
-                            color: Theme.palette.primary
+                            Layout.minimumWidth: size
+                            color: Theme.palette.primaryText
                         }
+                        Item { Layout.fillWidth: true }
                     }
                     Label {
                         Layout.fillWidth: true
@@ -268,20 +277,20 @@ Page {
                             visible: controller.missing.length === 0
                             name: "check_circle"
                             size: Theme.units.iconLarge
-                            color: Theme.palette.primary
+                            color: Theme.palette.primaryText
                         }
                     }
                     Rectangle {
                         Layout.fillWidth: true
-                        implicitHeight: 6
-                        radius: 3
+                        implicitHeight: Theme.units.spacingXs + Theme.units.spacingXxs
+                        radius: height / 2
                         color: Theme.palette.surfaceVariant
                         Accessible.role: Accessible.ProgressBar
                         Accessible.name: "Заполненность анкеты"
                         Rectangle {
                             width: parent.width * controller.progress
                             height: parent.height
-                            radius: 3
+                            radius: height / 2
                             color: Theme.palette.primary
                         }
                     }
@@ -295,9 +304,9 @@ Page {
                                 id: chip
                                 required property string modelData
                                 objectName: "missing_" + modelData
-                                width: chipRow.implicitWidth + 20
-                                height: 30
-                                radius: 15
+                                width: chipRow.implicitWidth + Theme.units.badge
+                                height: screen.missingChipHeight
+                                radius: height / 2
                                 color: "transparent"
                                 border.width: 1
                                 border.color: Theme.palette.outlineVariant
@@ -306,8 +315,8 @@ Page {
                                 Row {
                                     id: chipRow
                                     anchors.centerIn: parent
-                                    spacing: 4
-                                    Icon { name: "add"; size: 16; color: Theme.palette.primary; anchors.verticalCenter: parent.verticalCenter }
+                                    spacing: Theme.units.spacingXs
+                                    Icon { name: "add"; size: Theme.units.iconXSmall; color: Theme.palette.primaryText; anchors.verticalCenter: parent.verticalCenter }
                                     Label {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: chip.modelData
@@ -388,9 +397,9 @@ Page {
                     Rectangle {
                         visible: strip.dragging && strip.dropIndex !== strip.dragIndex
                         x: strip.dropIndex * strip.step + (strip.dropIndex > strip.dragIndex ? screen.tileWidth + 2 : -6)
-                        width: 4
+                        width: Theme.units.spacingXs
                         height: screen.tileHeight
-                        radius: 2
+                        radius: width / 2
                         color: Theme.palette.primary
                     }
                     AbstractButton {
@@ -411,12 +420,12 @@ Page {
                         Keys.onEnterPressed: clicked()
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
                         background: Rectangle {
-                            radius: 14
-                            color: addTile.hovered ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
-                            border.width: addTile.visualFocus ? 2 : 1
+                            radius: Theme.units.radiusField
+                            color: addTile.hovered ? Theme.palette.hover : "transparent"
+                            border.width: addTile.visualFocus ? Theme.units.focusWidth : 1
                             border.color: addTile.visualFocus ? Theme.palette.primary : Theme.palette.outline
                         }
-                        contentItem: Icon { name: "add_a_photo"; size: 28; color: Theme.palette.primary }
+                        contentItem: Icon { name: "add_a_photo"; size: Theme.units.iconXLarge; color: Theme.palette.primaryText }
                         onClicked: controller.addPhoto()
                     }
                 }
@@ -495,7 +504,7 @@ Page {
                     objectName: "rowVerification"
                     title: "Верификация"
                     iconName: controller.verified ? "verified" : "verified_user"
-                    iconColor: controller.verified ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+                    iconColor: controller.verified ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
                     subtitle: controller.verified ? "Анкета подтверждена" : "Подтвердите анкету — так больше доверия"
                     onClicked: screen.context.router.open("/verification")
                 }
@@ -508,7 +517,7 @@ Page {
         objectName: "busyLayer"
         anchors.fill: parent
         visible: controller.busy
-        color: Qt.rgba(0, 0, 0, 0.2)
+        color: Theme.palette.busyShade
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true

@@ -17,8 +17,8 @@ Page {
     readonly property int columnWidth: 560
     readonly property int badgeSize: 56
     readonly property int stepBadgeSize: 28
-    readonly property color accent: "#F43F6E"
-    readonly property color secondaryAccent: "#FF6B4A"
+    readonly property color accent: Theme.palette.brand
+    readonly property color secondaryAccent: Theme.palette.secondary
     readonly property color statusColor: controller.kind === "verified" ? accent
                                        : controller.kind === "pending" ? secondaryAccent
                                        : controller.kind === "rejected" ? Theme.palette.error
@@ -70,7 +70,9 @@ Page {
     Flickable {
         id: flick
         anchors.fill: parent
+        // Never under the error view: a failed reading shows only that, with its retry.
         visible: !!controller.state && controller.state.hasValue && !controller.state.loading
+                 && !controller.state.hasError
         contentHeight: column.implicitHeight + Theme.units.spacingXxl
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
@@ -97,13 +99,13 @@ Page {
                         implicitWidth: screen.badgeSize
                         implicitHeight: screen.badgeSize
                         radius: width / 2
-                        color: Qt.rgba(screen.statusColor.r, screen.statusColor.g, screen.statusColor.b, 0.12)
+                        color: Theme.alpha(screen.statusColor, 0.12)
                         Icon {
                             anchors.centerIn: parent
                             name: controller.kind === "verified" ? "verified"
                                 : controller.kind === "pending" ? "hourglass_empty"
                                 : controller.kind === "rejected" ? "error_outline" : "verified_user"
-                            size: 30
+                            size: Theme.units.iconXLarge
                             color: screen.statusColor
                         }
                     }
@@ -162,14 +164,14 @@ Page {
                         implicitWidth: screen.stepBadgeSize
                         implicitHeight: screen.stepBadgeSize
                         radius: width / 2
-                        color: Qt.rgba(screen.accent.r, screen.accent.g, screen.accent.b, 0.12)
+                        color: Theme.alpha(screen.accent, 0.12)
                         Label {
                             anchors.centerIn: parent
                             text: step.index + 1
                             textFormat: Text.PlainText
                             font.pixelSize: Theme.units.fontLabel
                             font.weight: Theme.units.weightBold
-                            color: screen.accent
+                            color: Theme.palette.primaryText
                         }
                     }
                     Label {

@@ -63,29 +63,29 @@ Item {
                 verticalAlignment: Text.AlignVCenter
             }
             background: Rectangle {
-                implicitHeight: 40
+                implicitHeight: Theme.units.buttonHeightSmall
                 radius: height / 2
                 color: root.fill
                 // Busy is shown by the spinner; only a plain disabled state fades.
                 opacity: confirmButton.enabled || root.busy ? 1 : 0.38
-                border.width: confirmButton.visualFocus ? 2 : 0
+                border.width: confirmButton.visualFocus ? Theme.units.focusWidth : 0
                 border.color: Theme.palette.onSurface
                 Rectangle {
                     anchors.fill: parent
                     radius: parent.radius
-                    color: "white"
+                    color: Theme.palette.onPrimary
                     opacity: confirmButton.down ? 0.16 : (confirmButton.hovered ? 0.08 : 0)
                 }
                 Spinner {
                     objectName: "dialogSpinner"
                     anchors.centerIn: parent
-                    width: 18
-                    height: 18
+                    width: Theme.units.iconSmall
+                    height: Theme.units.iconSmall
                     visible: root.busy
                     // White on the brand colour; on the error colour, that colour's own text
                     // colour (the dark theme's error is light).
                     color: root.labelColor
-                    strokeWidth: 2
+                    strokeWidth: Theme.units.spinnerStroke
                 }
             }
         }

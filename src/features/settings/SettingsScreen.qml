@@ -88,7 +88,7 @@ Page {
         objectName: "settingsScroller"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + Theme.units.spacingS + 32
+        contentHeight: column.implicitHeight + Theme.units.spacingS + Theme.units.spacingXxl
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}

@@ -11,6 +11,8 @@ import Velmora.Widgets
 FocusScope {
     id: bar
     objectName: "shellTabBar"
+    // Toasts show above the tabs, never over them.
+    readonly property bool keepsToastAbove: true
 
     // {name, title, icon, selectedIcon} per tab, left to right.
     property var tabs: []
@@ -75,12 +77,12 @@ FocusScope {
                 Rectangle {
                     id: pill
                     anchors.fill: parent
-                    anchors.margins: Theme.units.spacingS - 2
-                    radius: Theme.units.radiusField + 2
+                    anchors.margins: Theme.units.spacingS - Theme.units.spacingXxs
+                    radius: Theme.units.radiusField + Theme.units.spacingXxs
                     color: tab.isCurrent ? Theme.palette.selectedTab
-                         : mouse.containsMouse ? Qt.rgba(0.5, 0.5, 0.5, 0.08) : "transparent"
+                         : mouse.containsMouse ? Theme.palette.hover : "transparent"
                     // The keyboard is on the bar: ring the selected tab.
-                    border.width: bar.activeFocus && tab.isCurrent ? 2 : 0
+                    border.width: bar.activeFocus && tab.isCurrent ? Theme.units.focusWidth : 0
                     border.color: Theme.palette.primary
                 }
 
@@ -96,7 +98,7 @@ FocusScope {
                             anchors.fill: parent
                             name: tab.isCurrent ? tab.modelData.selectedIcon : tab.modelData.icon
                             size: Theme.units.iconLarge
-                            color: tab.isCurrent ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+                            color: tab.isCurrent ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
                         }
                         // The count on the tab, only while it is above 0.
                         Rectangle {
@@ -114,7 +116,7 @@ FocusScope {
                                 text: tab.count
                                 textFormat: Text.PlainText
                                 color: Theme.palette.onError
-                                font.pixelSize: 10
+                                font.pixelSize: Theme.units.fontMicro
                                 font.weight: Theme.units.weightBold
                             }
                         }
@@ -125,7 +127,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         font.pixelSize: Theme.units.fontCaption
                         font.weight: tab.isCurrent ? Theme.units.weightSemiBold : Theme.units.weightRegular
-                        color: tab.isCurrent ? Theme.palette.primary : Theme.palette.onSurfaceVariant
+                        color: tab.isCurrent ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
                     }
                 }
 
