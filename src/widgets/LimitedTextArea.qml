@@ -12,7 +12,7 @@ ColumnLayout {
     property int maxLength: 500
     property int lines: 4
     property alias text: area.text
-    property alias placeholderText: area.placeholderText
+    property string placeholderText
     property string accessibleName
     // The object names of the text area and the counter, for tests.
     property string areaName
@@ -33,8 +33,8 @@ ColumnLayout {
             Accessible.name: root.accessibleName
             font.pixelSize: Theme.units.fontBodyLarge
             color: Theme.palette.onSurface
-            placeholderTextColor: Theme.palette.onSurfaceVariant
             padding: Theme.units.spacingM
+            WrappedPlaceholder { area: area; text: root.placeholderText }
             background: Rectangle {
                 radius: Theme.units.radiusField
                 color: Theme.palette.fieldFill

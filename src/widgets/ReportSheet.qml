@@ -134,7 +134,9 @@ ModalSheet {
                     Layout.rightMargin: Theme.units.spacingXl
                     Layout.topMargin: Theme.units.spacingXs + Theme.units.spacingXxs
                     // Grows with the text up to three lines, then scrolls.
-                    implicitHeight: Math.min(description.implicitHeight,
+                    implicitHeight: Math.min(Math.max(description.implicitHeight,
+                                                      descriptionHint.implicitHeight
+                                                      + description.topPadding + description.bottomPadding),
                                              description.topPadding + description.bottomPadding
                                              + 3 * fontMetrics.lineSpacing) + 2
                     radius: Theme.units.radiusField
@@ -151,14 +153,15 @@ ModalSheet {
                         id: descriptionFlick
                         anchors.fill: parent
                         anchors.margins: 1
-                        contentHeight: description.implicitHeight
+                        contentHeight: Math.max(description.implicitHeight,
+                                                descriptionHint.implicitHeight + description.topPadding
+                                                + description.bottomPadding)
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
                         TextArea.flickable: TextArea {
                             id: description
                             TextEditMenu { }
                             objectName: "reportDescription"
-                            placeholderText: "Опишите, что случилось — так нам проще разобраться"
                             wrapMode: TextEdit.Wrap
                             font.pixelSize: Theme.units.fontBody + 1
                             leftPadding: Theme.units.spacingM
@@ -168,7 +171,12 @@ ModalSheet {
                             color: Theme.palette.onSurface
                             background: null
                             Accessible.name: "Что произошло (необязательно)"
-                            Accessible.description: placeholderText
+                            Accessible.description: descriptionHint.text
+                            WrappedPlaceholder {
+                                id: descriptionHint
+                                area: description
+                                text: "Опишите, что случилось — так нам проще разобраться"
+                            }
                             // Tab moves on, as in every other field, instead of typing a tab.
                             Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                             Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)

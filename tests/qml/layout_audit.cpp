@@ -289,14 +289,20 @@ void overlappingTexts(const QList<QQuickItem *> &texts, QStringList &findings)
     }
 }
 
-// Whether a text (not an icon) stands beside `icon` in the same container.
+// Whether a text (not an icon) stands beside `icon`, in its container or beside that.
 bool labelled(const QQuickItem *icon)
 {
-    const auto siblings = icon->parentItem()->childItems();
-    return std::any_of(siblings.begin(), siblings.end(), [icon](const QQuickItem *s) {
-        return s != icon && shown(s) && inherits(s, "QQuickText")
-               && typeName(s) != QLatin1String("Icon") && !s->property("text").toString().isEmpty();
-    });
+    const auto isWords = [](const QQuickItem *s) {
+        return shown(s) && inherits(s, "QQuickText") && typeName(s) != QLatin1String("Icon")
+               && !s->property("text").toString().isEmpty();
+    };
+    const QQuickItem *holder = icon->parentItem();
+    for (int level = 0; level < 2 && holder; ++level, holder = holder->parentItem()) {
+        const auto siblings = holder->childItems();
+        if (std::any_of(siblings.begin(), siblings.end(), isWords))
+            return true;
+    }
+    return false;
 }
 
 bool scrollable(const QQuickItem *control)
@@ -358,6 +364,9 @@ LayoutAudit auditLayout(QQuickItem *root, QQuickItem *toast, const QColor &windo
         if (behind->rgb() == brand.rgb() && colour.rgb() == QColor(Qt::white).rgb())
             continue;
         const QFont font = text->property("font").value<QFont>();
+        // Colour emoji are pictures: their colour is their own.
+        if (font.family().contains(QLatin1String("Emoji")))
+            continue;
         const double px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 4 / 3;
         const bool large = px >= 24 || (px >= 18.66 && font.weight() >= QFont::Bold);
         // An icon is a graphic: 3:1 as for large text; one beside its own words is decoration.

@@ -87,6 +87,10 @@ Item {
             testSupport.serve("POST", "/matchups/7/read", 200, '{}');
             testSupport.serve("GET", "/blocks", 200, '{"data":[' + people(3) + ']}');
             testSupport.serve("GET", "/verification", 200, '{"status":"none"}');
+            testSupport.serve("GET", "/gifts", 200, '{"data":[{"key":"rose","emoji":"🌹","name":"Роза"},'
+                              + '{"key":"heart","emoji":"❤️","name":"Сердце"},'
+                              + '{"key":"coffee","emoji":"☕","name":"Кофе"},'
+                              + '{"key":"champagne","emoji":"🍾","name":"Шампанское"}]}');
         }
         function serveEmpty() {
             testSupport.serve("GET", "/discover", 200,
@@ -135,11 +139,13 @@ Item {
             const out = [];
             const paths = ["@shell", "/login", "/register", "/discover", "/likes", "/matches", "/profile",
                            "/chat/7", "/settings", "/blocks", "/verification", "/nowhere"];
+            // Full data at every size; the empty and failed states (fewer items) at the
+            // smallest window, where room is shortest.
             for (const state of states)
                 for (const path of paths)
-                    for (const size of sizes)
+                    for (const size of (state === "full" ? sizes : [sizes[0]]))
                         for (const dark of [false, true])
-                            out.push({ tag: state + " " + path + " " + size[0] + "×" + size[1]
+                            out.push({ tag: state + " " + path + " " + size[0] + "x" + size[1]
                                              + (dark ? " dark" : " light"),
                                        state: state, path: path, w: size[0], h: size[1], dark: dark });
             return out;
@@ -164,8 +170,57 @@ Item {
                                                { scope: testSupport.scope, path: data.path });
             tryVerify(() => page.status === Loader.Ready, 5000);
             // Let the answers arrive, the lists fill and the layout settle.
-            wait(600);
+            wait(400);
             const findings = audit(page, data.tag);
+            verify(findings.length === 0, "\n" + findings.join("\n"));
+        }
+
+        // Every sheet and dialog a screen opens, over full data: dark at the smallest window,
+        // light at the largest.
+        function test_sheet_data() {
+            const sheets = [
+                ["/discover", ["filtersSheet", "preferencesSheet", "hintSheet", "reportSheet",
+                               "resetConfirm", "blockConfirm"]],
+                ["/chat/7", ["giftSheet", "sourceSheet", "deleteConfirm", "unmatchConfirm",
+                             "blockConfirm", "reportSheet"]],
+                ["/profile", ["interestsSheet", "citySheet", "goalSheet", "heightSheet",
+                              "searchSheet", "bioDialog", "photoDeleteConfirm"]],
+                ["/settings", ["logoutConfirm", "emailDialog", "passwordDialog", "deleteDialog"]],
+                ["/blocks", ["unblockConfirm"]],
+            ];
+            const out = [];
+            for (const [path, names] of sheets)
+                for (const name of names)
+                    for (const [size, dark] of [[sizes[0], true], [sizes[2], false]])
+                        out.push({ tag: path + " " + name + " " + size[0] + "x" + size[1]
+                                         + (dark ? " dark" : " light"),
+                                   path: path, sheet: name, w: size[0], h: size[1], dark: dark });
+            return out;
+        }
+        function test_sheet(data) {
+            serveFull();
+            reloadAll();
+            root.width = data.w;
+            root.height = data.h;
+            Theme.palette = data.dark ? testSupport.scope.theme.darkPalette
+                                      : testSupport.scope.theme.light;
+            const page = createTemporaryObject(routePage, root,
+                                               { scope: testSupport.scope, path: data.path });
+            tryVerify(() => page.status === Loader.Ready, 5000);
+            wait(400);
+            const sheet = findChild(page, data.sheet);
+            verify(sheet, data.sheet);
+            // A sheet whose content its screen loads first opens the way a user opens it.
+            const openers = { giftSheet: "giftButton" };
+            if (openers[data.sheet])
+                mouseClick(findChild(page, openers[data.sheet]));
+            else
+                sheet.ask();
+            tryVerify(() => sheet.opened, 3000);
+            wait(500);
+            const findings = audit(sheet.contentItem.parent, data.tag);
+            sheet.close();
+            tryVerify(() => !sheet.visible, 3000);
             verify(findings.length === 0, "\n" + findings.join("\n"));
         }
 

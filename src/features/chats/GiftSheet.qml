@@ -54,6 +54,10 @@ ModalSheet {
                     Label {
                         objectName: "giftEmoji"
                         width: parent.width
+                        // One height for every emoji: some fonts' glyphs are taller, which
+                        // would push their names lower than the others'.
+                        height: Theme.units.emojiLarge
+                        verticalAlignment: Text.AlignVCenter
                         horizontalAlignment: Text.AlignHCenter
                         text: cell.modelData.emoji
                         textFormat: Text.PlainText

@@ -117,10 +117,29 @@ Popup {
                 borderColor: Theme.palette.onPhoto
             }
             Flow {
+                id: icebreakers
                 objectName: "icebreakers"
                 visible: controller.icebreakers.length > 0
                 Layout.fillWidth: true
                 spacing: Theme.units.spacingS
+                // Each row centred, as the rest of the dialog: the flow lays out from the
+                // start, then every row moves by half of what it leaves free.
+                onPositioningComplete: {
+                    const rows = {};
+                    for (const child of children) {
+                        if (!child.visible || child.width <= 0)
+                            continue;
+                        const row = rows[child.y] || (rows[child.y] = []);
+                        row.push(child);
+                    }
+                    for (const y in rows) {
+                        const row = rows[y];
+                        const last = row[row.length - 1];
+                        const shift = Math.max(0, (width - (last.x + last.width - row[0].x)) / 2);
+                        for (const child of row)
+                            child.x += shift - row[0].x;
+                    }
+                }
                 Repeater {
                     model: controller.icebreakers
                     delegate: Button {
