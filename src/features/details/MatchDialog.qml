@@ -126,7 +126,8 @@ Popup {
                 // start, then every row moves by half of what it leaves free.
                 onPositioningComplete: {
                     const rows = {};
-                    for (const child of children) {
+                    for (let i = 0; i < children.length; ++i) {
+                        const child = children[i];
                         if (!child.visible || child.width <= 0)
                             continue;
                         const row = rows[child.y] || (rows[child.y] = []);
@@ -136,8 +137,9 @@ Popup {
                         const row = rows[y];
                         const last = row[row.length - 1];
                         const shift = Math.max(0, (width - (last.x + last.width - row[0].x)) / 2);
+                        const delta = shift - row[0].x;
                         for (const child of row)
-                            child.x += shift - row[0].x;
+                            child.x += delta;
                     }
                 }
                 Repeater {

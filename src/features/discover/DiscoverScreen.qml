@@ -94,13 +94,25 @@ Page {
         onClosed: body.forceActiveFocus()
     }
 
-    // The hint comes after the first frame has been drawn.
+    // The hint comes once the deck has been drawn in a shown window and is itself shown: a
+    // modal sheet opened for a screen that is not on view would take the user's first click
+    // unseen.
+    property bool _framed: false
+    property bool _hintAsked: false
+    readonly property bool _hintReady: _framed && screen.visible && !!screen.Window.window
+                                       && screen.Window.window.visible
+    on_HintReadyChanged: {
+        if (_hintReady && !_hintAsked) {
+            _hintAsked = true;
+            controller.showHintOnce(hintSheet.request);
+        }
+    }
     Connections {
         id: firstFrame
         target: screen.Window.window
         function onFrameSwapped() {
             firstFrame.enabled = false;
-            controller.showHintOnce(hintSheet.request);
+            screen._framed = true;
         }
     }
     // A swipe sends its card off once the frame that shows its start is on screen.
