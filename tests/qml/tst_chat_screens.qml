@@ -242,6 +242,19 @@ Item {
             const item41 = list.itemAtIndex(19);
             verify(item41 !== null);
             compare(item41.messageId, 41);
+
+            // Opened again with both pages kept: it opens at the newest message, in sight
+            // above the composer, not where the longer list first lays out.
+            openPage("/chat/7");
+            const again = named("messageList");
+            tryVerify(() => again.visible && again.count === 40, 5000);
+            wait(300);
+            const newest = again.itemAtIndex(0);
+            verify(newest !== null);
+            compare(newest.messageId, 60);
+            const bottom = newest.mapToItem(again, 0, newest.height).y;
+            verify(bottom <= again.height + 1 && bottom > 0,
+                   "the newest message ends at " + bottom + " in a list " + again.height + " high");
         }
 
         function test_sendTrimsKeepsDraftsAndText() {
