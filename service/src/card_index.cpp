@@ -14,16 +14,17 @@ const PersonCard *CardIndex::Cards::find(int64_t id) const
 
 std::shared_ptr<const CardIndex::Cards> CardIndex::current(const Presenter &presenter)
 {
-    const std::optional<uint64_t> view = presenter.db().viewGeneration();
-    if (!view) {
+    const auto generations = presenter.db().viewGenerations();
+    if (!generations) {
         // The writing connection may see what is not committed: nothing it reads is kept.
         auto cards = std::make_shared<Cards>();
         cards->people = presenter.everyone();
         return cards;
     }
+    const uint64_t view = generations->people;
     const auto fresh = [&]() -> std::shared_ptr<const Cards> {
         std::lock_guard<std::mutex> guard(m_mutex);
-        if (m_current && m_current->generation >= *view)
+        if (m_current && m_current->generation >= view)
             return m_current;
         return nullptr;
     };
@@ -33,7 +34,7 @@ std::shared_ptr<const CardIndex::Cards> CardIndex::current(const Presenter &pres
     if (auto cards = fresh())
         return cards;
     auto cards = std::make_shared<Cards>();
-    cards->generation = *view;
+    cards->generation = view;
     cards->people = presenter.everyone();
     std::lock_guard<std::mutex> guard(m_mutex);
     if (!m_current || m_current->generation < cards->generation)

@@ -10,7 +10,7 @@
 class Database;
 
 // Everyone's card as last read, for the deck and the lists of people. It is read again, whole,
-// once a write has changed the people's tables (Database::peopleGeneration); until then the
+// once a write has changed the people's tables (Database::generations); until then the
 // cards are the same as reading them anew would give.
 class CardIndex
 {

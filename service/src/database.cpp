@@ -182,12 +182,17 @@ Database::Database(const std::string &path, ReaderTag)
     }
 }
 
-void Database::changed(void *self, int, const char *, const char *table, sqlite3_int64)
+void Database::changed(void *self, int, const char *, const char *table, sqlite3_int64 row)
 {
+    auto *writer = static_cast<Database *>(self);
+    if (std::strcmp(table, "messages") == 0) {
+        writer->m_messagesChanged.push_back(row);
+        return;
+    }
     static const char *const kPeopleTables[] = {"users", "photos", "user_interests", "interests"};
     for (const char *name : kPeopleTables) {
         if (std::strcmp(table, name) == 0) {
-            static_cast<Database *>(self)->m_peopleChanged = true;
+            writer->m_peopleChanged = true;
             return;
         }
     }
@@ -200,6 +205,13 @@ int Database::committed(void *self, sqlite3 *db, const char *database, int walPa
     if (writer->m_peopleChanged) {
         writer->m_peopleChanged = false;
         writer->m_peopleGeneration.fetch_add(1, std::memory_order_release);
+    }
+    if (!writer->m_messagesChanged.empty()) {
+        const uint64_t generation
+            = writer->m_messagesGeneration.fetch_add(1, std::memory_order_release) + 1;
+        if (writer->m_messagesListener)
+            writer->m_messagesListener(writer->m_messagesChanged, generation);
+        writer->m_messagesChanged.clear();
     }
     if (walPages >= kCheckpointPages)
         sqlite3_wal_checkpoint(db, database);
@@ -341,11 +353,11 @@ ReadLock::ReadLock(Database &db)
     }
     m_reader = db.borrowReader();
     // Taken before the view: a change counted later may be in the view too, never the reverse.
-    m_reader->m_viewGeneration = db.peopleGeneration();
+    m_reader->m_viewGenerations = db.generations();
     try {
         m_reader->run("BEGIN");
     } catch (...) {
-        m_reader->m_viewGeneration.reset();
+        m_reader->m_viewGenerations.reset();
         m_store.returnReader(m_reader);
         throw;
     }
@@ -363,6 +375,6 @@ ReadLock::~ReadLock()
         } catch (...) {
         }
     }
-    m_reader->m_viewGeneration.reset();
+    m_reader->m_viewGenerations.reset();
     m_store.returnReader(m_reader);
 }

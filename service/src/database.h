@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -87,13 +88,30 @@ public:
     Database *borrowReader();
     void returnReader(Database *reader);
 
-    // Counts the committed writes that changed the people's tables (users, photos, interests):
-    // what was read from them is still true while the count stays the same.
-    uint64_t peopleGeneration() const { return m_peopleGeneration.load(std::memory_order_acquire); }
-    // On a reading connection lent to a ReadLock: the count when its view was taken, which holds
-    // every change counted up to it. Nothing on the writing connection, whose reads may see what
-    // is not committed yet.
-    std::optional<uint64_t> viewGeneration() const { return m_viewGeneration; }
+    // Counts of the committed writes that changed the people's tables (users, photos, interests)
+    // and the messages: what was read from them is still true while its count stays the same.
+    struct Generations
+    {
+        uint64_t people = 0;
+        uint64_t messages = 0;
+    };
+    Generations generations() const
+    {
+        return {m_peopleGeneration.load(std::memory_order_acquire),
+                m_messagesGeneration.load(std::memory_order_acquire)};
+    }
+    // On a reading connection lent to a ReadLock: the counts when its view was taken, which holds
+    // every change counted up to them. Nothing on the writing connection, whose reads may see
+    // what is not committed yet.
+    std::optional<Generations> viewGenerations() const { return m_viewGenerations; }
+    // Told, on the writer's thread right after each commit that touched messages, which rows it
+    // touched and the messages' new count.
+    using MessagesListener
+        = std::function<void(const std::vector<int64_t> &rows, uint64_t generation)>;
+    void setMessagesListener(MessagesListener listener)
+    {
+        m_messagesListener = std::move(listener);
+    }
 
     template<typename... Args>
     Query query(std::string_view sql, const Args &...args)
@@ -149,7 +167,7 @@ private:
     sqlite3 *m_db = nullptr;
     FairMutex m_mutex;
     std::map<std::string, sqlite3_stmt *, std::less<>> m_cache;
-    std::optional<uint64_t> m_viewGeneration; // a reader's, while lent
+    std::optional<Generations> m_viewGenerations; // a reader's, while lent
 
     // The writer's own: the lock on the file and the reading connections.
     struct ReaderWait
@@ -165,7 +183,11 @@ private:
     std::deque<ReaderWait *> m_readerWaits; // served in arrival order
     bool m_separateReaders = false;
     std::atomic<uint64_t> m_peopleGeneration{0};
-    bool m_peopleChanged = false; // by the writing transaction under way
+    std::atomic<uint64_t> m_messagesGeneration{0};
+    // What the writing transaction under way changed.
+    bool m_peopleChanged = false;
+    std::vector<int64_t> m_messagesChanged;
+    MessagesListener m_messagesListener;
 };
 
 // A write transaction on a locked connection; rolls back unless committed.

@@ -337,24 +337,30 @@ Json Presenter::cardById(const Person &viewer, int64_t id) const
     return p ? card(viewer, *p) : Json(nullptr);
 }
 
-void Presenter::writeMessage(JsonOut &out, const Query &q, int64_t viewerId) const
+PrintedMessage Presenter::printMessage(const Query &q) const
 {
+    PrintedMessage m;
+    m.id = q.i64(0);
+    m.senderId = q.i64(2);
     char time[Clock::kIsoSize];
-    out.beginObject();
-    out.key("id").number(q.i64(0));
-    out.key("matchup_id").number(q.i64(1));
-    out.key("sender_id").number(q.i64(2));
-    out.key("body").text(q.view(3));
-    out.key("is_mine").boolean(q.i64(2) == viewerId);
-    out.key("reaction");
+    JsonOut head(m.head);
+    head.beginObject();
+    head.key("id").number(m.id);
+    head.key("matchup_id").number(q.i64(1));
+    head.key("sender_id").number(m.senderId);
+    head.key("body").text(q.view(3));
+    m.head += ",\"is_mine\":";
+
+    JsonOut tail(m.tail);
+    tail.key("reaction");
     if (q.isNull(6))
-        out.null();
+        tail.null();
     else
-        out.text(q.view(6));
-    out.key("gift");
+        tail.text(q.view(6));
+    tail.key("gift");
     const NamedEmoji *gift = q.isNull(5) ? nullptr : Reference::findGift(q.text(5));
     if (gift) {
-        out.beginObject()
+        tail.beginObject()
             .key("key")
             .text(gift->key)
             .key("emoji")
@@ -363,23 +369,38 @@ void Presenter::writeMessage(JsonOut &out, const Query &q, int64_t viewerId) con
             .text(gift->name)
             .endObject();
     } else {
-        out.null();
+        tail.null();
     }
-    out.key("photo_url");
+    tail.key("photo_url");
     if (q.isNull(4)) {
-        out.null();
+        tail.null();
     } else {
         std::string url = m_origin;
         url.append("/media/").append(q.view(4));
-        out.text(url);
+        tail.text(url);
     }
-    out.key("read_at");
+    tail.key("read_at");
     if (q.isNull(7))
-        out.null();
+        tail.null();
     else
-        out.text(std::string_view(time, Clock::isoInto(time, q.i64(7))));
-    out.key("created_at").text(std::string_view(time, Clock::isoInto(time, q.i64(8))));
-    out.endObject();
+        tail.text(std::string_view(time, Clock::isoInto(time, q.i64(7))));
+    tail.key("created_at").text(std::string_view(time, Clock::isoInto(time, q.i64(8))));
+    m.tail.insert(m.tail.begin(), ',');
+    m.tail += '}';
+    return m;
+}
+
+void Presenter::writeMessage(JsonOut &out, const PrintedMessage &m, int64_t viewerId)
+{
+    std::string &text = out.rawValue();
+    text += m.head;
+    text += m.senderId == viewerId ? std::string_view("true") : std::string_view("false");
+    text += m.tail;
+}
+
+void Presenter::writeMessage(JsonOut &out, const Query &q, int64_t viewerId) const
+{
+    writeMessage(out, printMessage(q), viewerId);
 }
 
 Json Presenter::messageFromRow(const Query &q, int64_t viewerId) const

@@ -36,6 +36,15 @@ struct PersonCard
     int birthDay = 0;
 };
 
+// A message as its JSON prints for any viewer: up to "is_mine" and after it.
+struct PrintedMessage
+{
+    int64_t id = 0;
+    int64_t senderId = 0;
+    std::string head;
+    std::string tail;
+};
+
 // Builds the JSON records the client reads. Works on a locked connection.
 class Presenter
 {
@@ -67,6 +76,8 @@ public:
     // Message columns, in the order messageFromRow reads them.
     static constexpr const char *kMessageColumns
         = "id, matchup_id, sender_id, body, photo_file, gift_key, reaction, read_at, created_at";
+    PrintedMessage printMessage(const Query &q) const;
+    static void writeMessage(JsonOut &out, const PrintedMessage &message, int64_t viewerId);
     void writeMessage(JsonOut &out, const Query &q, int64_t viewerId) const;
     Json messageFromRow(const Query &q, int64_t viewerId) const;
     Json message(int64_t id, int64_t viewerId) const;

@@ -63,13 +63,26 @@ void Service::routesChat()
             text.reserve(kPageSize * 320);
             JsonOut out(text);
             out.beginObject().key("data").beginArray();
-            {
+            const int64_t offset = static_cast<int64_t>(page - 1) * kPageSize;
+            // The page's messages as kept, if they all are; otherwise read whole and kept.
+            const auto view = db->viewGenerations();
+            if (!view
+                || !m_messages.write(out,
+                                     db->column("SELECT id FROM messages WHERE matchup_id = ?"
+                                                " ORDER BY id DESC LIMIT ? OFFSET ?",
+                                                id, kPageSize, offset),
+                                     auth.me.id)) {
                 static const std::string sql = std::string("SELECT ") + Presenter::kMessageColumns
                                                + " FROM messages WHERE matchup_id = ?"
                                                  " ORDER BY id DESC LIMIT ? OFFSET ?";
-                Query q = db->query(sql, id, kPageSize, static_cast<int64_t>(page - 1) * kPageSize);
-                while (q.next())
-                    p.writeMessage(out, q, auth.me.id);
+                std::vector<PrintedMessage> printed;
+                Query q = db->query(sql, id, kPageSize, offset);
+                while (q.next()) {
+                    printed.push_back(p.printMessage(q));
+                    Presenter::writeMessage(out, printed.back(), auth.me.id);
+                }
+                if (view)
+                    m_messages.keep(std::move(printed), view->messages);
             }
             out.endArray().key("meta").beginObject();
             out.key("current_page").number(page);

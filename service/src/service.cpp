@@ -74,6 +74,9 @@ Service::Service(Settings settings)
     , m_media(m_settings.dataDir + "/media", std::chrono::milliseconds(m_settings.decodeWaitMs))
     , m_jobs(*m_db)
 {
+    m_db->setMessagesListener([this](const std::vector<int64_t> &rows, uint64_t generation) {
+        m_messages.changed(rows, generation);
+    });
     Schema::apply(*m_db);
 
     const auto threads = static_cast<size_t>(m_settings.threads);

@@ -7,6 +7,7 @@
 #include "jobs.h"
 #include "login_throttle.h"
 #include "media_store.h"
+#include "message_cache.h"
 #include "people.h"
 #include "presenter.h"
 #include "settings.h"
@@ -90,6 +91,7 @@ private:
     std::optional<std::string> drawSeededPhoto(const std::string &file);
 
     Settings m_settings;
+    MessageCache m_messages; // told of changes by the database, so it outlives it
     std::unique_ptr<Database> m_db;
     MediaStore m_media;
     Jobs m_jobs;
