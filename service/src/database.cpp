@@ -164,7 +164,7 @@ Database::Database(const std::string &path)
         // Replaces the default hook, whose checkpoints it keeps doing.
         sqlite3_wal_hook(m_db, &Database::committed, this);
     } catch (...) {
-        sqlite3_close(m_db);
+        close();
         ::close(m_lockFd);
         throw;
     }
@@ -177,7 +177,7 @@ Database::Database(const std::string &path, ReaderTag)
         // Readers never write; their pages come straight from the mapped file.
         exec("PRAGMA query_only=ON; PRAGMA mmap_size=268435456; PRAGMA cache_size=-1024;");
     } catch (...) {
-        sqlite3_close(m_db);
+        close();
         throw;
     }
 }
@@ -237,15 +237,22 @@ Database::~Database()
     // The readers first: the last connection to close may fold the log into the file.
     m_idleReaders.clear();
     m_readers.clear();
-    for (auto &[sql, stmt] : m_cache)
-        sqlite3_finalize(stmt);
     if (m_lockFd >= 0) {
         // Folds the write-ahead log back into the main file so a stopped service leaves one file.
         sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
     }
-    sqlite3_close(m_db);
+    close();
     if (m_lockFd >= 0)
         ::close(m_lockFd);
+}
+
+void Database::close()
+{
+    for (auto &[sql, stmt] : m_cache)
+        sqlite3_finalize(stmt);
+    m_cache.clear();
+    sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 Database *Database::borrowReader()

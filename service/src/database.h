@@ -158,6 +158,8 @@ private:
     };
     Database(const std::string &path, ReaderTag);
     void open(const std::string &path);
+    // Finalizes the prepared statements and closes the connection.
+    void close();
     sqlite3_stmt *prepare(std::string_view sql);
 
     static void changed(void *self, int operation, const char *database, const char *table,
