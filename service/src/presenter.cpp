@@ -274,7 +274,7 @@ void Presenter::finish(PersonCard &card, const Parts &parts) const
 
 void Presenter::writeCard(JsonOut &out, const Person &viewer, const PersonCard &card,
                           const std::optional<std::string> &theirSwipe,
-                          std::optional<int64_t> visitedAt, int64_t now) const
+                          std::optional<int64_t> visitedAt, int64_t now)
 {
     const Person &p = card.person;
     std::string &text = out.rawValue();

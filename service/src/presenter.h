@@ -69,9 +69,9 @@ public:
     // The card of `p`, as given, with the photos and interests stored for them.
     PersonCard cardOf(const Person &p) const;
     // A card as `viewer` sees it at `now`: `theirSwipe` is the person's swipe on the viewer.
-    void writeCard(JsonOut &out, const Person &viewer, const PersonCard &card,
-                   const std::optional<std::string> &theirSwipe, std::optional<int64_t> visitedAt,
-                   int64_t now) const;
+    static void writeCard(JsonOut &out, const Person &viewer, const PersonCard &card,
+                          const std::optional<std::string> &theirSwipe,
+                          std::optional<int64_t> visitedAt, int64_t now);
 
     // Message columns, in the order messageFromRow reads them.
     static constexpr const char *kMessageColumns

@@ -148,24 +148,30 @@ std::vector<const PersonCard *> deck(const CardIndex::Cards &everyone, const Per
 }
 
 // A likes or visitors answer: the people of `sql` (id, optional visit time) and their count.
-std::string peopleList(Database &db, const Presenter &presenter, const CardIndex::Cards &everyone,
-                       const Person &me, const char *sql)
+// `readCards` gives everyone's cards as of a reading connection.
+template<typename ReadCards>
+std::string peopleList(Database &store, const ReadCards &readCards, const Person &me,
+                       const char *sql)
 {
     std::vector<std::pair<int64_t, std::optional<int64_t>>> rows;
+    std::shared_ptr<const CardIndex::Cards> everyone;
+    Relations relations;
     {
-        Query q = db.query(sql, me.id);
+        ReadLock db(store);
+        Query q = db->query(sql, me.id);
         while (q.next())
             rows.emplace_back(q.i64(0), q.optI64(1));
+        everyone = readCards(db.db());
+        relations = relationsOf(db.db(), me.id);
     }
-    const Relations relations = relationsOf(db, me.id);
     const int64_t now = Clock::now();
     std::string text;
     text.reserve(1024 + rows.size() * 1536);
     JsonOut out(text);
     out.beginObject().key("data").beginArray();
     for (const auto &[id, visitedAt] : rows) {
-        if (const PersonCard *card = everyone.find(id))
-            presenter.writeCard(out, me, *card, relations.theirSwipe(id), visitedAt, now);
+        if (const PersonCard *card = everyone->find(id))
+            Presenter::writeCard(out, me, *card, relations.theirSwipe(id), visitedAt, now);
     }
     out.endArray();
     out.key("meta").beginObject().key("total").number(static_cast<int64_t>(rows.size()));
@@ -177,6 +183,8 @@ std::string peopleList(Database &db, const Presenter &presenter, const CardIndex
 
 void Service::routesDiscover()
 {
+    const auto cardsOn = [this](Database &db) { return m_cards.current(presenter(db)); };
+
     authed(Method::Get, "/api/v1/discover",
            [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
                Validator v(Json::object());
@@ -187,10 +195,19 @@ void Service::routesDiscover()
 
                const Person &me = auth.me;
                const int64_t now = Clock::now();
-               ReadLock db(*m_db);
-               const Presenter p = presenter(db.db());
-               const auto everyone = m_cards.current(p);
-               const Relations relations = relationsOf(db.db(), me.id);
+               // What the database has to say; the deck is picked and printed without it.
+               std::shared_ptr<const CardIndex::Cards> everyone;
+               Relations relations;
+               bool canRewind = false;
+               {
+                   ReadLock db(*m_db);
+                   everyone = m_cards.current(presenter(db.db()));
+                   relations = relationsOf(db.db(), me.id);
+                   canRewind = db->scalar("SELECT 1 FROM users u JOIN swipes s"
+                                          " ON s.id = u.rewind_swipe_id WHERE u.id = ?",
+                                          me.id)
+                                   .has_value();
+               }
                DeckFilters filters;
                filters.online = online;
                filters.verified = verified;
@@ -199,19 +216,14 @@ void Service::routesDiscover()
                filters.bornBy = Clock::todayShiftedYears(-me.minAge);
                const std::vector<const PersonCard *> cards
                    = deck(*everyone, me, relations, filters, now);
-               const bool canRewind
-                   = db->scalar("SELECT 1 FROM users u JOIN swipes s ON s.id = u.rewind_swipe_id"
-                                " WHERE u.id = ?",
-                                me.id)
-                         .has_value();
 
                std::string text;
                text.reserve(1024 + cards.size() * 1536);
                JsonOut out(text);
                out.beginObject().key("data").beginArray();
                for (const PersonCard *card : cards)
-                   p.writeCard(out, me, *card, relations.theirSwipe(card->person.id), std::nullopt,
-                               now);
+                   Presenter::writeCard(out, me, *card, relations.theirSwipe(card->person.id),
+                                        std::nullopt, now);
                out.endArray();
                out.key("meta").beginObject().key("can_rewind").boolean(canRewind);
                out.key("attention").beginObject().key("is_boosted").boolean(me.isBoosted(now));
@@ -347,12 +359,10 @@ void Service::routesDiscover()
     // profile is shown) but are left out of these lists, as the profile is left out of the deck.
     authed(
         Method::Get, "/api/v1/likes",
-        [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
-            ReadLock db(*m_db);
-            const Presenter p = presenter(db.db());
+        [this, cardsOn](const httplib::Request &, httplib::Response &res, const Auth &auth) {
             Http::jsonText(
                 res, 200,
-                peopleList(db.db(), p, *m_cards.current(p), auth.me,
+                peopleList(*m_db, cardsOn, auth.me,
                            "SELECT s.user_id, NULL FROM swipes s JOIN users u ON u.id = s.user_id"
                            " WHERE s.target_id = ?1 AND s.action != 'pass' AND u.is_banned = 0"
                            " AND u.is_hidden = 0"
@@ -366,12 +376,10 @@ void Service::routesDiscover()
         });
 
     authed(Method::Get, "/api/v1/visitors",
-           [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
-               ReadLock db(*m_db);
-               const Presenter p = presenter(db.db());
+           [this, cardsOn](const httplib::Request &, httplib::Response &res, const Auth &auth) {
                Http::jsonText(
                    res, 200,
-                   peopleList(db.db(), p, *m_cards.current(p), auth.me,
+                   peopleList(*m_db, cardsOn, auth.me,
                               "SELECT v.visitor_id, v.visited_at FROM visits v"
                               " JOIN users u ON u.id = v.visitor_id"
                               " WHERE v.visited_id = ?1 AND u.is_banned = 0"
