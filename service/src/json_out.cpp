@@ -178,10 +178,3 @@ JsonOut &JsonOut::null()
     put("null");
     return *this;
 }
-
-JsonOut &JsonOut::value(const Json &value)
-{
-    separate();
-    m_out += dumpJson(value);
-    return *this;
-}

@@ -49,8 +49,6 @@ public:
     JsonOut &number(int64_t value);
     JsonOut &boolean(bool value);
     JsonOut &null();
-    // A value of any kind, printed as an answer prints it.
-    JsonOut &value(const Json &value);
     // The text to append one whole value to, printed by the caller as this class would.
     std::string &rawValue()
     {
