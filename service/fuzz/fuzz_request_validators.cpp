@@ -1,20 +1,26 @@
 // The local service's readers of request input under a fuzzer. The first byte picks what reads
 // the rest: a JSON body through every form's field checks, a request head through the gate, a
 // path or query number with the text helpers, or uploaded bytes through the picture checks.
-// Besides not crashing, each reader has to keep its promise about what it accepts.
+// Besides not crashing, each reader has to keep its promise about what it accepts. The quick
+// writers of answers ride along with the text: they have to print what the slow ways print.
 #include "api_error.h"
 #include "clock.h"
 #include "field_rules.h"
+#include "json_out.h"
 #include "media_store.h"
 #include "reference_data.h"
 #include "request_gate.h"
 #include "validator.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -138,6 +144,35 @@ void textHelpers(const std::string &text)
     if (text.size() <= 300)
         (void)looksLikeEmail(text);
     (void)jsonDepth(text);
+
+    // Text in an answer: as the JSON library prints it, escapes and broken UTF-8 included.
+    std::string printed;
+    JsonOut::appendString(printed, text);
+    require(printed == Json(text).dump(-1, ' ', false, Json::error_handler_t::replace));
+
+    // A birth date: read as Qt reads "yyyy-MM-dd".
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QString qtText = QString::fromStdString(text);
+    const QDate date
+        = shape.match(qtText).hasMatch() ? QDate::fromString(qtText, Qt::ISODate) : QDate();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    const bool valid = Clock::parseDate(text, year, month, day);
+    require(valid == date.isValid());
+    require(!valid || (year == date.year() && month == date.month() && day == date.day()));
+
+    // A time, from the first eight bytes: as the C library prints it.
+    if (text.size() >= sizeof(int64_t)) {
+        int64_t seconds = 0;
+        std::memcpy(&seconds, text.data(), sizeof seconds);
+        const std::time_t t = static_cast<std::time_t>(seconds);
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char expected[64];
+        const size_t length = std::strftime(expected, sizeof expected, "%Y-%m-%dT%H:%M:%SZ", &tm);
+        require(Clock::iso(seconds) == std::string(expected, length));
+    }
 }
 
 void picture(const std::string &bytes)

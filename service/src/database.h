@@ -3,9 +3,14 @@
 #include <sqlite3.h>
 
 #include "fair_mutex.h"
-#include <cstdint>
-#include <map>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -52,6 +57,8 @@ public:
     int i32(int column) const { return static_cast<int>(i64(column)); }
     double real(int column) const;
     std::string text(int column) const;
+    // The text of a column, valid until the next step or the end of the query.
+    std::string_view view(int column) const;
     std::optional<std::string> optText(int column) const;
     std::optional<int64_t> optI64(int column) const;
 
@@ -60,17 +67,51 @@ private:
     sqlite3_stmt *m_stmt;
 };
 
-// The single SQLite connection. Every use happens under lock(): the HTTP workers and the
-// job runner take turns, which is what SQLite does with writers anyway.
+// The database: one connection that writes, taken in turns under lock() (the HTTP workers and the
+// job runner; SQLite has one writer at a time anyway), and connections that only read, one per
+// reader at a time, which read side by side without waiting for each other or for the writer.
+// Each connection is a Database of its own with its cache of prepared statements.
 class Database
 {
+    friend class ReadLock;
+
 public:
+    // Opens the file and keeps any other process off it while this one runs.
     explicit Database(const std::string &path);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     std::unique_lock<FairMutex> lock() { return std::unique_lock<FairMutex>(m_mutex); }
+
+    // A reading connection of this database for the caller alone, until handed back.
+    Database *borrowReader();
+    void returnReader(Database *reader);
+
+    // Counts of the committed writes that changed the people's tables (users, photos, interests)
+    // and the messages: what was read from them is still true while its count stays the same.
+    struct Generations
+    {
+        uint64_t people = 0;
+        uint64_t messages = 0;
+    };
+    Generations generations() const
+    {
+        return {m_peopleGeneration.load(std::memory_order_acquire),
+                m_messagesGeneration.load(std::memory_order_acquire)};
+    }
+    // On a reading connection lent to a ReadLock: the counts when its view was taken, which holds
+    // every change counted up to them. Nothing on the writing connection, whose reads may see
+    // what is not committed yet.
+    std::optional<Generations> viewGenerations() const { return m_viewGenerations; }
+    // Told, on the writer's thread right after each commit that touched messages, which rows it
+    // touched and the messages' new count.
+    using MessagesListener
+        = std::function<void(const std::vector<int64_t> &rows, uint64_t generation)>;
+    void setMessagesListener(MessagesListener listener)
+    {
+        m_messagesListener = std::move(listener);
+    }
 
     template<typename... Args>
     Query query(std::string_view sql, const Args &...args)
@@ -112,11 +153,43 @@ public:
     [[noreturn]] void fail(const char *what) const;
 
 private:
+    struct ReaderTag
+    {
+    };
+    Database(const std::string &path, ReaderTag);
+    void open(const std::string &path);
+    // Finalizes the prepared statements and closes the connection.
+    void close();
     sqlite3_stmt *prepare(std::string_view sql);
+
+    static void changed(void *self, int operation, const char *database, const char *table,
+                        sqlite3_int64 row);
+    static int committed(void *self, sqlite3 *db, const char *database, int walPages);
 
     sqlite3 *m_db = nullptr;
     FairMutex m_mutex;
     std::map<std::string, sqlite3_stmt *, std::less<>> m_cache;
+    std::optional<Generations> m_viewGenerations; // a reader's, while lent
+
+    // The writer's own: the lock on the file and the reading connections.
+    struct ReaderWait
+    {
+        std::condition_variable wake;
+        Database *reader = nullptr;
+    };
+    std::string m_path;
+    int m_lockFd = -1;
+    std::mutex m_readersMutex;
+    std::vector<std::unique_ptr<Database>> m_readers; // every one opened
+    std::vector<Database *> m_idleReaders;
+    std::deque<ReaderWait *> m_readerWaits; // served in arrival order
+    bool m_separateReaders = false;
+    std::atomic<uint64_t> m_peopleGeneration{0};
+    std::atomic<uint64_t> m_messagesGeneration{0};
+    // What the writing transaction under way changed.
+    bool m_peopleChanged = false;
+    std::vector<int64_t> m_messagesChanged;
+    MessagesListener m_messagesListener;
 };
 
 // A write transaction on a locked connection; rolls back unless committed.
@@ -135,18 +208,20 @@ private:
     bool m_done = false;
 };
 
-// Read access on a locked connection (no transaction needed for a single statement set).
+// A consistent view of the database for reading, on a connection of the caller's own: what was
+// committed when the first statement ran, and nothing committed later.
 class ReadLock
 {
 public:
-    explicit ReadLock(Database &db)
-        : m_db(db)
-        , m_lock(db.lock())
-    {}
-    Database *operator->() { return &m_db; }
-    Database &db() { return m_db; }
+    explicit ReadLock(Database &db);
+    ~ReadLock();
+    ReadLock(const ReadLock &) = delete;
+    ReadLock &operator=(const ReadLock &) = delete;
+    Database *operator->() { return m_reader; }
+    Database &db() { return *m_reader; }
 
 private:
-    Database &m_db;
-    std::unique_lock<FairMutex> m_lock;
+    Database &m_store;
+    Database *m_reader = nullptr;
+    std::unique_lock<FairMutex> m_lock; // when there are no separate readers
 };

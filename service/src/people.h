@@ -43,7 +43,13 @@ struct Person
     std::string lastSeenLabel(int64_t now) const;
 };
 
+class Query;
+
 namespace People {
+// The columns of `users` that make a Person, in the order fromRow reads them (prefix "u.").
+extern const char *const kColumns;
+// The Person in the columns of kColumns starting at `first`.
+Person fromRow(const Query &q, int first = 0);
 std::optional<Person> load(Database &db, int64_t id);
 // Kilometres between two people, when both have a place.
 std::optional<int> distanceKm(const Person &a, const Person &b);

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "field_rules.h"
+#include "json_out.h"
 #include "reference_data.h"
 #include "validator.h"
 
@@ -58,21 +59,38 @@ void Service::routesChat()
             const int64_t total
                 = db->scalar("SELECT COUNT(*) FROM messages WHERE matchup_id = ?", id).value_or(0);
             const Presenter p = presenter(db.db());
-            Json list = Json::array();
-            {
-                Query q = db->query(std::string("SELECT ") + Presenter::kMessageColumns
-                                        + " FROM messages WHERE matchup_id = ?"
-                                          " ORDER BY id DESC LIMIT ? OFFSET ?",
-                                    id, kPageSize, static_cast<int64_t>(page - 1) * kPageSize);
-                while (q.next())
-                    list.push_back(p.messageFromRow(q, auth.me.id));
+            std::string text;
+            text.reserve(kPageSize * 320);
+            JsonOut out(text);
+            out.beginObject().key("data").beginArray();
+            const int64_t offset = static_cast<int64_t>(page - 1) * kPageSize;
+            // The page's messages as kept, if they all are; otherwise read whole and kept.
+            const auto view = db->viewGenerations();
+            if (!view
+                || !m_messages.write(out,
+                                     db->column("SELECT id FROM messages WHERE matchup_id = ?"
+                                                " ORDER BY id DESC LIMIT ? OFFSET ?",
+                                                id, kPageSize, offset),
+                                     auth.me.id)) {
+                static const std::string sql = std::string("SELECT ") + Presenter::kMessageColumns
+                                               + " FROM messages WHERE matchup_id = ?"
+                                                 " ORDER BY id DESC LIMIT ? OFFSET ?";
+                std::vector<PrintedMessage> printed;
+                Query q = db->query(sql, id, kPageSize, offset);
+                while (q.next()) {
+                    printed.push_back(p.printMessage(q));
+                    Presenter::writeMessage(out, printed.back(), auth.me.id);
+                }
+                if (view)
+                    m_messages.keep(std::move(printed), view->messages);
             }
-            Json meta = Json::object();
-            meta["current_page"] = page;
-            meta["last_page"] = std::max<int64_t>(1, (total + kPageSize - 1) / kPageSize);
-            meta["per_page"] = kPageSize;
-            meta["total"] = total;
-            Http::json(res, 200, {{"data", list}, {"meta", meta}});
+            out.endArray().key("meta").beginObject();
+            out.key("current_page").number(page);
+            out.key("last_page").number(std::max<int64_t>(1, (total + kPageSize - 1) / kPageSize));
+            out.key("per_page").number(kPageSize);
+            out.key("total").number(total);
+            out.endObject().endObject();
+            Http::jsonText(res, 200, std::move(text));
         });
 
     // Stores a message of the user and has a demo partner answer it a little later.

@@ -1,8 +1,14 @@
 #include "service.h"
 
 #include "clock.h"
+#include "json_out.h"
 #include "partner_bot.h"
 #include "validator.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -23,36 +29,162 @@ bool flag(const httplib::Request &req, const char *key, Validator &v)
     return false;
 }
 
-Json people(const Presenter &presenter, Database &db, const Person &me,
-            const std::vector<std::pair<int64_t, std::optional<int64_t>>> &rows)
+// The people the user has to do with: those swiped, blocked either way or paired with (left out
+// of the deck), and the swipes others made on the user.
+struct Relations
 {
-    Json list = Json::array();
-    for (const auto &[id, visitedAt] : rows) {
-        if (const auto p = People::load(db, id))
-            list.push_back(presenter.card(me, *p, visitedAt));
+    std::unordered_set<int64_t> excluded;
+    std::unordered_map<int64_t, std::string> swipesOnMe; // swiper -> action
+
+    std::optional<std::string> theirSwipe(int64_t id) const
+    {
+        const auto it = swipesOnMe.find(id);
+        return it == swipesOnMe.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    return list;
+};
+
+Relations relationsOf(Database &db, int64_t me)
+{
+    Relations relations;
+    Query q = db.query("SELECT 0, target_id, NULL FROM swipes WHERE user_id = ?1"
+                       " UNION ALL SELECT 0, blocked_id, NULL FROM blocks WHERE user_id = ?1"
+                       " UNION ALL SELECT 0, user_id, NULL FROM blocks WHERE blocked_id = ?1"
+                       " UNION ALL SELECT 0, user_b, NULL FROM matchups WHERE user_a = ?1"
+                       " UNION ALL SELECT 0, user_a, NULL FROM matchups WHERE user_b = ?1"
+                       " UNION ALL SELECT 1, user_id, action FROM swipes WHERE target_id = ?1",
+                       me);
+    while (q.next()) {
+        if (q.i64(0) == 0)
+            relations.excluded.insert(q.i64(1));
+        else
+            relations.swipesOnMe.emplace(q.i64(1), q.text(2));
+    }
+    return relations;
+}
+
+struct DeckFilters
+{
+    bool online = false;
+    bool verified = false;
+    bool commonInterests = false;
+    // Birth dates (ISO text, compared as text) of the user's age range: after one, up to the other.
+    std::string bornAfter;
+    std::string bornBy;
+};
+
+bool shareAny(const std::vector<int64_t> &a, const std::vector<int64_t> &b)
+{
+    auto i = a.begin();
+    auto j = b.begin();
+    while (i != a.end() && j != b.end()) {
+        if (*i == *j)
+            return true;
+        if (*i < *j)
+            ++i;
+        else
+            ++j;
+    }
+    return false;
+}
+
+// The next cards of the user's deck: people who are shown (not banned, not hidden, onboarded,
+// with a photo), whom the user has not swiped, blocked or paired with, who match each other's
+// gender choice, the user's age range, the quick filters and the user's distance, at most
+// kDeckSize of them.
+std::vector<const PersonCard *> deck(const CardIndex::Cards &everyone, const Person &me,
+                                     const Relations &relations, const DeckFilters &filters,
+                                     int64_t now)
+{
+    struct Candidate
+    {
+        const PersonCard *card;
+        int boost;   // 2 boosted now, 1 boosted before, 0 never
+        int liking;  // 2 super-liked the user, 1 liked, 0 neither
+        int64_t mix; // a fixed shuffle per user
+    };
+    const PersonCard *mine = everyone.find(me.id);
+    std::vector<Candidate> candidates;
+    for (const PersonCard &card : everyone.people) {
+        const Person &u = card.person;
+        if (u.id == me.id || card.isBanned != 0 || card.isHidden != 0 || card.isOnboarded != 1
+            || card.photoCount == 0 || relations.excluded.count(u.id) != 0)
+            continue;
+        if ((me.seeking != "everyone" && u.gender != me.seeking)
+            || (u.seeking != "everyone" && u.seeking != me.gender))
+            continue;
+        if (!(u.birthdate <= filters.bornBy && u.birthdate > filters.bornAfter))
+            continue;
+        if (filters.verified && card.isVerified != 1)
+            continue;
+        if (filters.online && card.botOnline != 1 && u.lastSeenAt <= now - 300)
+            continue;
+        if (filters.commonInterests && !(mine && shareAny(card.interestIds, mine->interestIds)))
+            continue;
+        Candidate c{&card, 0, 0, (u.id * 7919 + me.id * 104729) % 1009};
+        if (u.boostedUntil)
+            c.boost = *u.boostedUntil > now ? 2 : 1;
+        if (const auto swipe = relations.theirSwipe(u.id))
+            c.liking = *swipe == "superlike" ? 2 : *swipe == "like" ? 1 : 0;
+        candidates.push_back(c);
+    }
+    // Boosted people first (a boost that ran out still ranks above none), then those who
+    // super-liked and liked the user, then the shuffle.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        return std::tie(b.boost, b.liking, a.mix, a.card->person.id)
+               < std::tie(a.boost, a.liking, b.mix, b.card->person.id);
+    });
+    std::vector<const PersonCard *> cards;
+    for (const Candidate &c : candidates) {
+        if (static_cast<int>(cards.size()) >= kDeckSize)
+            break;
+        // Distance counts only when both sides have a place.
+        if (me.lat && c.card->lat
+            && People::distanceKm(*me.lat, *me.lon, *c.card->lat, c.card->lon.value_or(0.0))
+                   > me.maxDistance)
+            continue;
+        cards.push_back(c.card);
+    }
+    return cards;
 }
 
 // A likes or visitors answer: the people of `sql` (id, optional visit time) and their count.
-Json peopleList(Database &db, const Presenter &presenter, const Person &me, const char *sql)
+// `readCards` gives everyone's cards as of a reading connection.
+template<typename ReadCards>
+std::string peopleList(Database &store, const ReadCards &readCards, const Person &me,
+                       const char *sql)
 {
     std::vector<std::pair<int64_t, std::optional<int64_t>>> rows;
+    std::shared_ptr<const CardIndex::Cards> everyone;
+    Relations relations;
     {
-        Query q = db.query(sql, me.id);
+        ReadLock db(store);
+        Query q = db->query(sql, me.id);
         while (q.next())
             rows.emplace_back(q.i64(0), q.optI64(1));
+        everyone = readCards(db.db());
+        relations = relationsOf(db.db(), me.id);
     }
-    Json answer = Json::object();
-    answer["data"] = people(presenter, db, me, rows);
-    answer["meta"] = {{"total", rows.size()}};
-    return answer;
+    const int64_t now = Clock::now();
+    std::string text;
+    text.reserve(1024 + rows.size() * 1536);
+    JsonOut out(text);
+    out.beginObject().key("data").beginArray();
+    for (const auto &[id, visitedAt] : rows) {
+        if (const PersonCard *card = everyone->find(id))
+            Presenter::writeCard(out, me, *card, relations.theirSwipe(id), visitedAt, now);
+    }
+    out.endArray();
+    out.key("meta").beginObject().key("total").number(static_cast<int64_t>(rows.size()));
+    out.endObject().endObject();
+    return text;
 }
 
 } // namespace
 
 void Service::routesDiscover()
 {
+    const auto cardsOn = [this](Database &db) { return m_cards.current(presenter(db)); };
+
     authed(Method::Get, "/api/v1/discover",
            [this](const httplib::Request &req, httplib::Response &res, const Auth &auth) {
                Validator v(Json::object());
@@ -63,61 +195,45 @@ void Service::routesDiscover()
 
                const Person &me = auth.me;
                const int64_t now = Clock::now();
-               ReadLock db(*m_db);
-               std::vector<int64_t> ids;
+               // What the database has to say; the deck is picked and printed without it.
+               std::shared_ptr<const CardIndex::Cards> everyone;
+               Relations relations;
+               bool canRewind = false;
                {
-                   Query q = db->query(
-                       "SELECT u.id, u.lat, u.lon FROM users u"
-                       " WHERE u.id != ?1 AND u.is_banned = 0 AND u.is_hidden = 0"
-                       " AND u.is_onboarded = 1"
-                       " AND EXISTS (SELECT 1 FROM photos p WHERE p.user_id = u.id)"
-                       " AND NOT EXISTS (SELECT 1 FROM swipes s WHERE s.user_id = ?1"
-                       "   AND s.target_id = u.id)"
-                       " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1"
-                       "   AND b.blocked_id = u.id) OR (b.user_id = u.id AND b.blocked_id = ?1))"
-                       " AND NOT EXISTS (SELECT 1 FROM matchups m WHERE (m.user_a = ?1"
-                       "   AND m.user_b = u.id) OR (m.user_b = ?1 AND m.user_a = u.id))"
-                       " AND (?3 = 'everyone' OR u.gender = ?3)"
-                       " AND (u.seeking = 'everyone' OR u.seeking = ?4)"
-                       " AND u.birthdate <= ?5 AND u.birthdate > ?6"
-                       " AND (?7 = 0 OR u.is_verified = 1)"
-                       " AND (?8 = 0 OR u.bot_online = 1 OR u.last_seen_at > ?2 - 300)"
-                       " AND (?9 = 0 OR EXISTS (SELECT 1 FROM user_interests a"
-                       "   JOIN user_interests b ON a.interest_id = b.interest_id"
-                       "   WHERE a.user_id = u.id AND b.user_id = ?1))"
-                       // Boosted people first, then those who super-liked and liked the user.
-                       " ORDER BY (u.boosted_until > ?2) DESC,"
-                       "   COALESCE((SELECT CASE s.action WHEN 'superlike' THEN 2 WHEN 'like'"
-                       "     THEN 1 END FROM swipes s WHERE s.user_id = u.id"
-                       "     AND s.target_id = ?1), 0) DESC,"
-                       "   (u.id * 7919 + ?1 * 104729) % 1009, u.id",
-                       me.id, now, me.seeking, me.gender, Clock::todayShiftedYears(-me.minAge),
-                       Clock::todayShiftedYears(-(me.maxAge + 1)), verified, online, common);
-                   while (q.next() && static_cast<int>(ids.size()) < kDeckSize) {
-                       // Distance counts only when both sides have a place.
-                       if (me.lat && !q.isNull(1)
-                           && People::distanceKm(*me.lat, *me.lon, q.real(1), q.real(2))
-                                  > me.maxDistance)
-                           continue;
-                       ids.push_back(q.i64(0));
-                   }
+                   ReadLock db(*m_db);
+                   everyone = m_cards.current(presenter(db.db()));
+                   relations = relationsOf(db.db(), me.id);
+                   canRewind = db->scalar("SELECT 1 FROM users u JOIN swipes s"
+                                          " ON s.id = u.rewind_swipe_id WHERE u.id = ?",
+                                          me.id)
+                                   .has_value();
                }
-               std::vector<std::pair<int64_t, std::optional<int64_t>>> rows;
-               for (int64_t id : ids)
-                   rows.emplace_back(id, std::nullopt);
-               const bool canRewind
-                   = db->scalar("SELECT 1 FROM users u JOIN swipes s ON s.id = u.rewind_swipe_id"
-                                " WHERE u.id = ?",
-                                me.id)
-                         .has_value();
-               Json attention = Json::object();
-               attention["is_boosted"] = me.isBoosted(now);
-               attention["boosted_until"]
-                   = me.isBoosted(now) ? Json(Clock::iso(*me.boostedUntil)) : Json(nullptr);
-               Json answer = Json::object();
-               answer["data"] = people(presenter(db.db()), db.db(), me, rows);
-               answer["meta"] = {{"can_rewind", canRewind}, {"attention", attention}};
-               Http::json(res, 200, answer);
+               DeckFilters filters;
+               filters.online = online;
+               filters.verified = verified;
+               filters.commonInterests = common;
+               filters.bornAfter = Clock::todayShiftedYears(-(me.maxAge + 1));
+               filters.bornBy = Clock::todayShiftedYears(-me.minAge);
+               const std::vector<const PersonCard *> cards
+                   = deck(*everyone, me, relations, filters, now);
+
+               std::string text;
+               text.reserve(1024 + cards.size() * 1536);
+               JsonOut out(text);
+               out.beginObject().key("data").beginArray();
+               for (const PersonCard *card : cards)
+                   Presenter::writeCard(out, me, *card, relations.theirSwipe(card->person.id),
+                                        std::nullopt, now);
+               out.endArray();
+               out.key("meta").beginObject().key("can_rewind").boolean(canRewind);
+               out.key("attention").beginObject().key("is_boosted").boolean(me.isBoosted(now));
+               out.key("boosted_until");
+               if (me.isBoosted(now))
+                   out.text(Clock::iso(*me.boostedUntil));
+               else
+                   out.null();
+               out.endObject().endObject().endObject();
+               Http::jsonText(res, 200, std::move(text));
            });
 
     authed(
@@ -243,11 +359,10 @@ void Service::routesDiscover()
     // profile is shown) but are left out of these lists, as the profile is left out of the deck.
     authed(
         Method::Get, "/api/v1/likes",
-        [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
-            ReadLock db(*m_db);
-            Http::json(
+        [this, cardsOn](const httplib::Request &, httplib::Response &res, const Auth &auth) {
+            Http::jsonText(
                 res, 200,
-                peopleList(db.db(), presenter(db.db()), auth.me,
+                peopleList(*m_db, cardsOn, auth.me,
                            "SELECT s.user_id, NULL FROM swipes s JOIN users u ON u.id = s.user_id"
                            " WHERE s.target_id = ?1 AND s.action != 'pass' AND u.is_banned = 0"
                            " AND u.is_hidden = 0"
@@ -261,18 +376,18 @@ void Service::routesDiscover()
         });
 
     authed(Method::Get, "/api/v1/visitors",
-           [this](const httplib::Request &, httplib::Response &res, const Auth &auth) {
-               ReadLock db(*m_db);
-               Http::json(res, 200,
-                          peopleList(db.db(), presenter(db.db()), auth.me,
-                                     "SELECT v.visitor_id, v.visited_at FROM visits v"
-                                     " JOIN users u ON u.id = v.visitor_id"
-                                     " WHERE v.visited_id = ?1 AND u.is_banned = 0"
-                                     " AND u.is_hidden = 0"
-                                     " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1"
-                                     "   AND b.blocked_id = v.visitor_id) OR (b.user_id ="
-                                     "   v.visitor_id AND b.blocked_id = ?1))"
-                                     " ORDER BY v.visited_at DESC LIMIT 100"));
+           [this, cardsOn](const httplib::Request &, httplib::Response &res, const Auth &auth) {
+               Http::jsonText(
+                   res, 200,
+                   peopleList(*m_db, cardsOn, auth.me,
+                              "SELECT v.visitor_id, v.visited_at FROM visits v"
+                              " JOIN users u ON u.id = v.visitor_id"
+                              " WHERE v.visited_id = ?1 AND u.is_banned = 0"
+                              " AND u.is_hidden = 0"
+                              " AND NOT EXISTS (SELECT 1 FROM blocks b WHERE (b.user_id = ?1"
+                              "   AND b.blocked_id = v.visitor_id) OR (b.user_id ="
+                              "   v.visitor_id AND b.blocked_id = ?1))"
+                              " ORDER BY v.visited_at DESC LIMIT 100"));
            });
 
     // A person's card; opening it counts as a visit to their profile.

@@ -1,6 +1,7 @@
 #include "service.h"
 
 #include "clock.h"
+#include "json_out.h"
 #include "passwords.h"
 #include "photo_painter.h"
 #include "request_gate.h"
@@ -20,9 +21,17 @@ namespace Http {
 
 void json(httplib::Response &res, int status, const Json &body)
 {
+    jsonText(res, status, dumpJson(body));
+}
+
+void jsonText(httplib::Response &res, int status, std::string body)
+{
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
-                    "application/json; charset=utf-8");
+    // As set_content does, without copying the body.
+    res.body = std::move(body);
+    const auto types = res.headers.equal_range("Content-Type");
+    res.headers.erase(types.first, types.second);
+    res.set_header("Content-Type", "application/json; charset=utf-8");
 }
 
 void error(httplib::Response &res, const ApiError &e)
@@ -65,6 +74,9 @@ Service::Service(Settings settings)
     , m_media(m_settings.dataDir + "/media", std::chrono::milliseconds(m_settings.decodeWaitMs))
     , m_jobs(*m_db)
 {
+    m_db->setMessagesListener([this](const std::vector<int64_t> &rows, uint64_t generation) {
+        m_messages.changed(rows, generation);
+    });
     Schema::apply(*m_db);
 
     const auto threads = static_cast<size_t>(m_settings.threads);
@@ -78,6 +90,9 @@ Service::Service(Settings settings)
     m_server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
         try {
             GuardedServer::limitBody(RequestGate::check(req, m_port));
+            // The library reads no body for these, so they can be answered right here.
+            if ((req.method == "GET" || req.method == "HEAD") && dispatchGet(req, res))
+                return httplib::Server::HandlerResponse::Handled;
             return httplib::Server::HandlerResponse::Unhandled;
         } catch (const ApiError &e) {
             // The body, if any, is left unread: the connection cannot carry another request.
@@ -200,6 +215,7 @@ void Service::route(Method method, const std::string &pattern, Handler handler)
           };
     switch (method) {
     case Method::Get:
+        m_getRoutes.push_back(GetRoute::make(pattern, wrapped));
         m_server.Get(pattern, wrapped);
         break;
     case Method::Post:
@@ -217,6 +233,45 @@ void Service::route(Method method, const std::string &pattern, Handler handler)
     }
 }
 
+Service::GetRoute Service::GetRoute::make(const std::string &pattern, Handler handler)
+{
+    GetRoute route;
+    route.pattern = std::regex(pattern);
+    route.handler = std::move(handler);
+    // The text every match starts with: up to the first special character, without the one
+    // before a quantifier.
+    const size_t special = pattern.find_first_of("\\^$.|?*+()[]{}");
+    route.literal = special == std::string::npos;
+    route.prefix = pattern.substr(0, special);
+    if (!route.literal && !route.prefix.empty()
+        && std::string_view("?*+{").find(pattern[special]) != std::string_view::npos)
+        route.prefix.pop_back();
+    return route;
+}
+
+bool Service::dispatchGet(const httplib::Request &req, httplib::Response &res)
+{
+    // The routes in the order they were added, as the library tries them, but each regular
+    // expression only where the path starts as its matches must.
+    for (const GetRoute &route : m_getRoutes) {
+        if (route.literal) {
+            if (req.path != route.prefix)
+                continue;
+        } else {
+            if (req.path.compare(0, route.prefix.size(), route.prefix) != 0)
+                continue;
+            // The request is the library's own, not a constant; its matches are what the
+            // handlers read their path parameters from.
+            auto &request = const_cast<httplib::Request &>(req);
+            if (!std::regex_match(request.path, request.matches, route.pattern))
+                continue;
+        }
+        route.handler(req, res);
+        return true;
+    }
+    return false;
+}
+
 void Service::authed(Method method, const std::string &pattern, AuthedHandler handler)
 {
     route(
@@ -230,33 +285,33 @@ void Service::authed(Method method, const std::string &pattern, AuthedHandler ha
 Service::Auth Service::authenticate(const httplib::Request &req)
 {
     const std::string header = req.get_header_value("Authorization");
-    const std::string prefix = "Bearer ";
+    constexpr std::string_view prefix = "Bearer ";
     if (header.size() <= prefix.size() || header.compare(0, prefix.size(), prefix) != 0)
         throw ApiError::unauthenticated();
     const std::string digest = Passwords::tokenDigest(trimmed(header.substr(prefix.size())));
 
-    ReadLock db(*m_db);
     Auth auth;
-    int64_t userId = 0;
     {
-        Query q = db->query("SELECT id, user_id FROM tokens WHERE token_hash = ?", digest);
+        static const std::string sql = std::string("SELECT t.id, ") + People::kColumns
+                                       + " FROM tokens t JOIN users u ON u.id = t.user_id"
+                                         " WHERE t.token_hash = ?";
+        ReadLock db(*m_db);
+        Query q = db->query(sql, digest);
         if (!q.next())
             throw ApiError::unauthenticated();
         auth.tokenId = q.i64(0);
-        userId = q.i64(1);
+        auth.me = People::fromRow(q, 1);
     }
-    auto me = People::load(db.db(), userId);
-    if (!me)
-        throw ApiError::unauthenticated();
-    if (me->isBanned)
+    if (auth.me.isBanned)
         throw ApiError::banned();
     const int64_t now = Clock::now();
     // Presence is kept to the minute; no write on every request.
-    if (now - me->lastSeenAt >= 60) {
-        db->run("UPDATE users SET last_seen_at = ? WHERE id = ?", now, me->id);
-        me->lastSeenAt = now;
+    if (now - auth.me.lastSeenAt >= 60) {
+        Transaction tx(*m_db);
+        tx->run("UPDATE users SET last_seen_at = ? WHERE id = ?", now, auth.me.id);
+        tx.commit();
+        auth.me.lastSeenAt = now;
     }
-    auth.me = std::move(*me);
     return auth;
 }
 

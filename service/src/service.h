@@ -1,11 +1,13 @@
 #pragma once
 
 #include "api_error.h"
+#include "card_index.h"
 #include "database.h"
 #include "guarded_server.h"
 #include "jobs.h"
 #include "login_throttle.h"
 #include "media_store.h"
+#include "message_cache.h"
 #include "people.h"
 #include "presenter.h"
 #include "settings.h"
@@ -16,7 +18,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
+#include <vector>
 
 // The HTTP side: routes under /api/v1, stored media under /media, all on 127.0.0.1.
 class Service
@@ -46,6 +50,19 @@ private:
     using AuthedHandler
         = std::function<void(const httplib::Request &, httplib::Response &, const Auth &)>;
 
+    // A GET route, matched by dispatchGet before the HTTP library's search through every route's
+    // regular expression.
+    struct GetRoute
+    {
+        static GetRoute make(const std::string &pattern, Handler handler);
+        std::string prefix; // the whole path when literal
+        bool literal = false;
+        std::regex pattern;
+        Handler handler;
+    };
+    // Answers a GET or HEAD request whose route is known; false for any other.
+    bool dispatchGet(const httplib::Request &req, httplib::Response &res);
+
     void route(Method method, const std::string &pattern, Handler handler);
     void authed(Method method, const std::string &pattern, AuthedHandler handler);
     Auth authenticate(const httplib::Request &req);
@@ -74,6 +91,7 @@ private:
     std::optional<std::string> drawSeededPhoto(const std::string &file);
 
     Settings m_settings;
+    MessageCache m_messages; // told of changes by the database, so it outlives it
     std::unique_ptr<Database> m_db;
     MediaStore m_media;
     Jobs m_jobs;
@@ -81,6 +99,8 @@ private:
     std::string m_origin;
     int m_port = 0;
 
+    std::vector<GetRoute> m_getRoutes;
+    CardIndex m_cards;
     LoginThrottle m_loginThrottle;
     std::mutex m_drawing; // one photo drawn at a time, and each only once
 };
@@ -88,6 +108,8 @@ private:
 // Helpers shared by the route files.
 namespace Http {
 void json(httplib::Response &res, int status, const Json &body);
+// An answer whose JSON text is ready.
+void jsonText(httplib::Response &res, int status, std::string body);
 // A refusal's status and body, and its Retry-After when it has one.
 void error(httplib::Response &res, const ApiError &e);
 // The numeric path parameter `index`; an id that does not fit is an unknown id.

@@ -137,6 +137,48 @@ private slots:
         QCOMPARE(dataIds(page), std::vector<int64_t>{gift.body["data"]["id"]});
     }
 
+    // A page read again shows every change since, also to the messages it showed before: a
+    // reaction, a read mark, a deletion, and a new message numbered as a deleted one was.
+    void pagesShowEveryChangeAtOnce()
+    {
+        const Pair p = matched();
+        const auto send = [&](const char *text) {
+            return m_api->send("POST", p.matchup + "/messages", {{"body", text}}, p.a.token)
+                .body["data"]["id"]
+                .get<int64_t>();
+        };
+        const auto newest = [&](const Account &reader) {
+            return m_api->get(p.matchup + "/messages", reader.token).body["data"][0];
+        };
+        const int64_t first = send("первое");
+        const std::string message = "/messages/" + std::to_string(first);
+        QVERIFY(newest(p.b)["reaction"].is_null());
+        QCOMPARE(
+            m_api->send("POST", message + "/reaction", {{"reaction", "❤️"}}, p.b.token).status,
+            200);
+        QCOMPARE(newest(p.b)["reaction"], "❤️");
+        QCOMPARE(newest(p.a)["is_mine"], true);
+        QCOMPARE(newest(p.b)["is_mine"], false);
+
+        QVERIFY(newest(p.a)["read_at"].is_null());
+        QCOMPARE(m_api->send("POST", p.matchup + "/read", nullptr, p.b.token).status, 200);
+        QVERIFY(newest(p.a)["read_at"].is_string());
+
+        const int64_t second = send("второе");
+        QCOMPARE(newest(p.b)["body"], "второе");
+        QCOMPARE(
+            m_api->send("DELETE", "/messages/" + std::to_string(second), nullptr, p.a.token).status,
+            200);
+        QCOMPARE(newest(p.b)["id"], first);
+        // The storage may give the next message the number of the deleted newest one.
+        const int64_t third = send("третье");
+        const Json shown = newest(p.b);
+        QCOMPARE(shown["id"], third);
+        QCOMPARE(shown["body"], "третье");
+        QVERIFY(shown["reaction"].is_null());
+        QVERIFY(shown["read_at"].is_null());
+    }
+
     void photoMessages()
     {
         const Pair p = matched();

@@ -305,6 +305,70 @@ private slots:
                  static_cast<size_t>(matches));
     }
 
+    // The deck and the lists of people show a person as they are now: a change of their profile
+    // or photos shows in the next answer.
+    void cardsShowProfileChangesAtOnce()
+    {
+        Api &api = *m_api;
+        const Account viewer = person(api, uniqueEmail("watcher"), "male", "1990-06-06",
+                                      profile("Москва", "female"));
+        const Account shown
+            = person(api, uniqueEmail("shown"), "female", "1991-06-06", profile("Москва", "male"));
+        QCOMPARE(api.send("POST", "/swipes", {{"target_user_id", viewer.id}, {"action", "like"}},
+                          shown.token)
+                     .status,
+                 200);
+        // The person's card in the deck and in the likes.
+        const auto cards = [&] {
+            std::vector<Json> found;
+            for (const char *list : {"/discover", "/likes"}) {
+                const Reply r = api.get(list, viewer.token);
+                for (const Json &card : r.body["data"]) {
+                    if (card["id"] == shown.id)
+                        found.push_back(card);
+                }
+            }
+            return found;
+        };
+        std::vector<Json> seen = cards();
+        QCOMPARE(seen.size(), 2u);
+        for (const Json &card : seen) {
+            QVERIFY(card["bio"].is_null());
+            QCOMPARE(card["city"], "Москва");
+            QCOMPARE(card["photos"].size(), 1u);
+        }
+
+        QCOMPARE(api.send("PATCH", "/profile",
+                          {{"bio", "Теперь с рассказом"},
+                           {"city", "Химки"},
+                           {"interests", Json::array({3})}},
+                          shown.token)
+                     .status,
+                 200);
+        const Reply added = api.upload(
+            "/photos", {{"photos[]", image(300, 300), "second.png", "image/png"}}, shown.token);
+        QCOMPARE(added.status, 201);
+        seen = cards();
+        QCOMPARE(seen.size(), 2u);
+        for (const Json &card : seen) {
+            QCOMPARE(card["bio"], "Теперь с рассказом");
+            QCOMPARE(card["city"], "Химки");
+            QCOMPARE(card["interests"].size(), 1u);
+            QCOMPARE(card["interests"][0]["id"], 3);
+            QCOMPARE(card["photos"].size(), 2u);
+        }
+
+        const int64_t firstPhoto = added.body["data"][0]["id"];
+        QCOMPARE(api.send("DELETE", "/photos/" + std::to_string(firstPhoto), nullptr, shown.token)
+                     .status,
+                 200);
+        for (const Json &card : cards()) {
+            QCOMPARE(card["photos"].size(), 1u);
+            QVERIFY(card["photos"][0]["id"] != firstPhoto);
+            QCOMPARE(card["photos"][0]["is_primary"], true);
+        }
+    }
+
     void viewingDetailsIsAVisit()
     {
         const Account a = person(*m_api, uniqueEmail("visitor"), "male", "1990-01-01",
