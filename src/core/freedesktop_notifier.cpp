@@ -135,11 +135,15 @@ QCoro::Task<> FreedesktopNotifier::show(int id, QString title, QString body, QSt
          << title << body << QStringList{QStringLiteral("default"), QStringLiteral("Открыть")}
          << m_hints << -1;
     QDBusPendingCall pending = m_bus.asyncCall(call, callTimeoutMs);
-    const QDBusMessage reply = answered(co_await pending);
+    const QDBusMessage reply = co_await pending;
     if (!alive)
         co_return;
-    if (reply.arguments().isEmpty())
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        // Perhaps another service by the next time: its capabilities are asked again.
+        m_capabilities.reset();
+        answered(reply);
         throw std::runtime_error("Notify answered without an id");
+    }
     m_shown.insert(id, Shown{reply.arguments().first().toUInt(), payload});
 }
 

@@ -31,3 +31,9 @@ QCoro::Task<> TrayNotifier::show(int, QString title, QString body, QString paylo
     tray->showMessage(title, body, tray->icon(), shownMs);
     co_return;
 }
+
+QCoro::Task<> TrayNotifier::closeAll()
+{
+    m_payload.clear();
+    co_return;
+}

@@ -22,6 +22,8 @@ public:
 
     bool isUsable() const override;
     QCoro::Task<> show(int id, QString title, QString body, QString payload) override;
+    // A balloon cannot be taken back; a click on it after this only brings the window.
+    QCoro::Task<> closeAll() override;
 
 private:
     std::function<QSystemTrayIcon *()> m_tray;

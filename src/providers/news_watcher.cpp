@@ -136,18 +136,19 @@ QCoro::Task<> NewsWatcher::check()
     m_checking = true;
     const quint64 generation = m_generation;
     QPointer<NewsWatcher> alive(this);
-    // A part that fails is silent and looked at again at the next tick.
+    // Both asked at once: one wait, and the network thread wakes for both together. A part
+    // that fails is silent and asked again at the next tick.
+    QCoro::Task<QList<Matchup>> matchupsAnswer = m_parts.chats.matchups();
+    QCoro::Task<PeopleList> likesAnswer = m_parts.likes.likes();
     std::optional<QList<Matchup>> matchups;
+    std::optional<PeopleList> likes;
     try {
-        matchups = co_await m_parts.chats.matchups();
+        matchups = co_await std::move(matchupsAnswer);
     } catch (const ApiException &) {
     } catch (const UnreadableAnswer &) {
     }
-    if (!alive || generation != m_generation)
-        co_return;
-    std::optional<PeopleList> likes;
     try {
-        likes = co_await m_parts.likes.likes();
+        likes = co_await std::move(likesAnswer);
     } catch (const ApiException &) {
     } catch (const UnreadableAnswer &) {
     }

@@ -226,7 +226,8 @@ private slots:
             QCOMPARE(request.header("Authorization"), QByteArray("Bearer t"));
     }
 
-    // Looks every interval while the window is hidden or minimised, never while it is in front.
+    // Looks every interval while the window is hidden, minimised or behind another window, never
+    // while it is in front.
     void watchesOnlyOutOfSight()
     {
         Fixture f;
@@ -248,6 +249,17 @@ private slots:
         f.window.showMinimized();
         QTRY_VERIFY(f.watcher->isWatching());
         QTRY_VERIFY(f.requests("/matchups") >= seen + 3);
+
+        // Shown, but behind another program's window: out of sight too.
+        f.bringBack();
+        QVERIFY(!f.watcher->isWatching());
+        QWindow other;
+        other.resize(200, 200);
+        other.show();
+        other.requestActivate();
+        QTRY_VERIFY(!f.window.isActive());
+        QVERIFY(f.window.isVisible());
+        QVERIFY(f.watcher->isWatching());
     }
 
     // The switch: off stops at once, a look under way included, and is kept for the next run;
