@@ -19,6 +19,7 @@
 #include "widgets/image_cache.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,6 +111,15 @@ int runPeer()
     return 0;
 }
 
+// How busy the machine is (Linux's load averages), printed with the figures they colour.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -184,6 +194,7 @@ int bench(const char *self)
         return 1;
     }
 
+    std::printf("  load average before: %s\n", qPrintable(loadAverage()));
     // Batches of looks: on a machine shared with other work the quietest batch is the closest
     // to the look's own cost, the median the usual one.
     constexpr int batches = 40;
@@ -246,6 +257,7 @@ int bench(const char *self)
                 idleSeconds, idleCpu, 100.0 * idleCpu / (idleSeconds * 1000.0),
                 int(looked.count() - looksBefore));
 
+    std::printf("  load average after: %s\n", qPrintable(loadAverage()));
     peer.closeWriteChannel();
     if (!peer.waitForFinished(5000))
         peer.kill();
