@@ -244,6 +244,17 @@ int bench(const char *self)
                 "alone: %.2f ms quietest, %.2f ms median\n",
                 reading, *std::min_element(requests.begin(), requests.end()), median(requests));
 
+    // As in use, 30 s apart: the server has closed the idle connections by then (the peer after
+    // 5 s), so each look connects anew.
+    std::vector<double> spaced;
+    for (int i = 0; i < 10; ++i) {
+        spin(6000);
+        spaced.push_back(cpuOf([&] { awaitTask(watcher->check()); }));
+    }
+    std::printf("  a look after the connections were closed (10 looks 6 s apart): %.2f ms CPU "
+                "least, %.2f ms median\n",
+                *std::min_element(spaced.begin(), spaced.end()), median(spaced));
+
     // Hidden, with the real interval: whatever runs while nobody looks.
     watcher->setInterval(NewsWatcher::defaultInterval);
     constexpr int idleSeconds = 95;
