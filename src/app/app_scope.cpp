@@ -34,6 +34,7 @@
 #include "providers/deck_filters_notifier.h"
 #include "providers/deck_notifier.h"
 #include "providers/matchups_notifier.h"
+#include "providers/news_watcher.h"
 #include "providers/people_actions.h"
 #include "providers/profile_actions.h"
 #include "providers/verification_notifier.h"
@@ -427,5 +428,15 @@ AccountActions *AppScope::accountActions()
         return std::make_unique<AccountActions>(AccountActions::Parts{
             profileRepository(), settingsRepository(), moderationRepository(), *sessionProvider(),
             [this] { return blocksProvider(); }, [this] { return deckProvider(); }});
+    });
+}
+
+NewsWatcher *AppScope::newsWatcher()
+{
+    return &lazy(m_news, [this] {
+        return std::make_unique<NewsWatcher>(NewsWatcher::Parts{
+            chatRepository(), likesRepository(), *sessionProvider(), preferences(), push(),
+            [this] { return m_matchups ? &m_matchups->state() : nullptr; },
+            [this] { return m_likes.get(); }});
     });
 }

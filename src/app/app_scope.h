@@ -35,6 +35,7 @@ class DeckActions;
 class ChatActions;
 class ProfileActions;
 class AccountActions;
+class NewsWatcher;
 class ImagePicker;
 struct PeopleList;
 struct Gift;
@@ -63,6 +64,7 @@ Q_MOC_INCLUDE("providers/deck_actions.h")
 Q_MOC_INCLUDE("providers/chat_actions.h")
 Q_MOC_INCLUDE("providers/profile_actions.h")
 Q_MOC_INCLUDE("providers/account_actions.h")
+Q_MOC_INCLUDE("providers/news_watcher.h")
 
 // The one container of run-long holders. Each is created on first use and kept for the run;
 // holders get what they need from here explicitly. Tests build a fresh scope with fakes.
@@ -87,6 +89,8 @@ class AppScope : public QObject
     Q_PROPERTY(ChatActions *chats READ chatActions CONSTANT)
     Q_PROPERTY(ProfileActions *profile READ profileActions CONSTANT)
     Q_PROPERTY(AccountActions *account READ accountActions CONSTANT)
+    // Notifications on the desktop while the window is out of sight.
+    Q_PROPERTY(NewsWatcher *news READ newsWatcher CONSTANT)
 
 public:
     struct Overrides
@@ -143,6 +147,7 @@ public:
     ChatActions *chatActions();
     ProfileActions *profileActions();
     AccountActions *accountActions();
+    NewsWatcher *newsWatcher();
     ImagePicker &imagePicker();
     // One member per conversation, kept for the run: reopening a chat shows its list at once.
     ChatNotifier *chatProvider(qint64 matchupId);
@@ -202,6 +207,7 @@ private:
     std::unique_ptr<ChatActions> m_chatActions;
     std::unique_ptr<ProfileActions> m_profileActions;
     std::unique_ptr<AccountActions> m_accountActions;
+    std::unique_ptr<NewsWatcher> m_news;
 };
 
 // The run's scope for the window: the one global QML reads, in one place (the window), which

@@ -3,10 +3,12 @@
 #include "app/app_scope.h"
 #include "app/qt_language.h"
 #include "app/velmora_app.h"
+#include "core/desktop_push_backend.h"
 #include "core/desktop_window.h"
 #include "core/keychain_store.h"
 #include "core/logging.h"
 #include "core/push.h"
+#include "providers/news_watcher.h"
 #include "providers/session_notifier.h"
 #include "router/router.h"
 #include "widgets/emblem_item.h"
@@ -58,7 +60,8 @@ void setUpFacilities(QApplication &app)
 struct Running
 {
     DesktopWindowService desktop{std::make_unique<KeychainStore>()};
-    Push push{std::make_unique<UnavailablePushBackend>()};
+    // Notifications through the system's service or the tray; a click raises this window.
+    Push push{DesktopPushBackend::forDesktop(desktop)};
     std::unique_ptr<AppScope> scope;
     std::unique_ptr<VelmoraApp> root;
     QQmlApplicationEngine engine;
@@ -95,10 +98,14 @@ QCoro::Task<> start(Running &run, QStringList arguments,
                              return;
                          run.desktop.attachWindow(window);
                          // The notification that started the program is asked for only once
-                         // the first frame is on screen.
+                         // the first frame is on screen; the news are watched from then on.
                          QObject::connect(
                              window, &QQuickWindow::frameSwapped, run.root.get(),
-                             [&run] { run.root->firstFrameDrawn(); }, Qt::SingleShotConnection);
+                             [&run, window] {
+                                 run.root->firstFrameDrawn();
+                                 run.scope->newsWatcher()->setWindow(window);
+                             },
+                             Qt::SingleShotConnection);
                      });
     // The window service shows the window once it is placed.
     run.engine.setInitialProperties({{QStringLiteral("visible"), false}});

@@ -108,3 +108,15 @@ QCoro::Task<> Preferences::writeWindowBounds(QRectF bounds)
 {
     co_await m_store.write(QString::fromLatin1(windowBoundsKey), boundsText(bounds));
 }
+
+QCoro::Task<bool> Preferences::readDesktopNotices()
+{
+    const auto text = co_await m_store.read(QString::fromLatin1(desktopNoticesKey));
+    co_return text != QStringLiteral("off");
+}
+
+QCoro::Task<> Preferences::writeDesktopNotices(bool on)
+{
+    co_await m_store.write(QString::fromLatin1(desktopNoticesKey),
+                           on ? QStringLiteral("on") : QStringLiteral("off"));
+}

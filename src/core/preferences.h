@@ -17,6 +17,7 @@ public:
     static constexpr auto themeKey = "velmora_theme_mode";
     static constexpr auto swipeHintKey = "velmora_swipe_hint";
     static constexpr auto windowBoundsKey = "velmora_window_bounds";
+    static constexpr auto desktopNoticesKey = "velmora_desktop_notices";
 
     QCoro::Task<std::optional<ThemeMode>> readTheme();
     QCoro::Task<> writeTheme(ThemeMode mode);
@@ -27,6 +28,9 @@ public:
     QCoro::Task<> markSwipeHintSeen();
     QCoro::Task<std::optional<QRectF>> readWindowBounds();
     QCoro::Task<> writeWindowBounds(QRectF bounds);
+    // Notifications on the desktop: on unless "off" is stored.
+    QCoro::Task<bool> readDesktopNotices();
+    QCoro::Task<> writeDesktopNotices(bool on);
 
     static QString themeName(ThemeMode mode);
     static std::optional<ThemeMode> parseTheme(const QString &text);

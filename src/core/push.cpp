@@ -41,12 +41,29 @@ QCoro::Task<> Push::show(PushMessage message)
 {
     if (!message.hasNotification)
         co_return;
+    const int id = int(qHash(message.title + QLatin1Char('\n') + message.body));
+    co_await notify(id, message.title, message.body, route(message));
+}
+
+QCoro::Task<> Push::notify(int id, QString title, QString body, QString route)
+{
+    if (!m_available)
+        co_return;
     try {
-        const int id = int(qHash(message.title + QLatin1Char('\n') + message.body));
-        co_await m_backend->showLocalNotification(id, message.title, message.body, route(message));
+        co_await m_backend->showLocalNotification(id, title, body, route);
     } catch (...) {
         qCDebug(lcPush).noquote() << "Уведомление не показано: "
                                          + displayText(std::current_exception());
+    }
+}
+
+QCoro::Task<> Push::clearNotifications()
+{
+    if (!m_available)
+        co_return;
+    try {
+        co_await m_backend->closeLocalNotifications();
+    } catch (...) {
     }
 }
 

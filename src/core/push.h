@@ -30,6 +30,12 @@ public:
     // Hands the route of the notification that started the program to the route handler.
     QCoro::Task<> checkColdStart();
 
+    // Shows a local notification whose click opens `route`; one shown again under the same `id`
+    // replaces the earlier one. Nothing while push is unavailable; a failure is logged only.
+    QCoro::Task<> notify(int id, QString title, QString body, QString route);
+    // Takes the notifications of this run away (at sign-out: they belong to that account).
+    QCoro::Task<> clearNotifications();
+
     // "/chat/<matchup_id>", "/likes" or "/matches".
     static QString route(const PushMessage &message);
 

@@ -32,6 +32,8 @@ public:
     virtual QCoro::Task<> showLocalNotification(int id, QString title, QString body,
                                                 QString payload)
         = 0;
+    // Takes away the local notifications still shown; platforms that cannot keep them.
+    virtual QCoro::Task<> closeLocalNotifications() { co_return; }
 
 signals:
     void messageReceived(const PushMessage &message); // while the program is in front

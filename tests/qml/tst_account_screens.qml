@@ -138,6 +138,37 @@ Item {
             tryCompare(row, "checked", true, 5000);
         }
 
+        // Notifications on this computer: on by default, changed at once without the service,
+        // kept in the secure store, a check box with its state for a screen reader.
+        function test_desktopNoticesSwitch() {
+            openPage("/settings");
+            const news = testSupport.scope.news;
+            const row = named("desktopNoticesSwitch");
+            verify(news.enabled);
+            compare(row.checked, true);
+            let told = testSupport.accessibleOf(row);
+            compare(told.role, Accessible.CheckBox);
+            compare(told.name, "Уведомления на компьютере");
+            compare(told.checked, true);
+            const saves = testSupport.requestCount("PATCH", "/profile");
+            mouseClick(row);
+            compare(news.enabled, false);
+            compare(row.checked, false);
+            compare(testSupport.accessibleOf(row).checked, false);
+            tryVerify(() => testSupport.storedValue("velmora_desktop_notices") === "off", 5000);
+            // From the keyboard; the switch follows the setting however it changes.
+            row.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Space);
+            compare(news.enabled, true);
+            tryVerify(() => testSupport.storedValue("velmora_desktop_notices") === "on", 5000);
+            news.enabled = false;
+            compare(row.checked, false);
+            news.enabled = true;
+            compare(row.checked, true);
+            compare(testSupport.requestCount("PATCH", "/profile"), saves);
+            compare(toasts.count, 0);
+        }
+
         // ---- the theme ----
 
         function test_themeRowsSelectTheMode() {
@@ -162,14 +193,16 @@ Item {
             openPage("/settings");
             named("themeSystem").forceActiveFocus(Qt.TabFocusReason);
             const stops = [];
-            for (let i = 0; i < 17; ++i) {
+            for (let i = 0; i < 18; ++i) {
                 const item = root.Window.activeFocusItem;
                 stops.push(item.objectName + ":" + item.Accessible.name);
                 keyClick(Qt.Key_Tab);
             }
             compare(stops, ["themeSystem:Как в системе", "themeLight:Светлая", "themeDark:Тёмная",
                             "notifyMatchesSwitch:Новые совпадения",
-                            "notifyMessagesSwitch:Новые сообщения", "hiddenSwitch:Скрыть анкету",
+                            "notifyMessagesSwitch:Новые сообщения",
+                            "desktopNoticesSwitch:Уведомления на компьютере",
+                            "hiddenSwitch:Скрыть анкету",
                             "blocksRow:Заблокированные", "emailRow:Почта", "passwordRow:Пароль",
                             "verificationRow:Верификация", "termsRow:Пользовательское соглашение",
                             "privacyRow:Политика конфиденциальности", "rulesRow:Правила сервиса",

@@ -169,6 +169,12 @@ public:
         }
         return query;
     }
+    // What the secure store holds under `key` ("" when nothing).
+    Q_INVOKABLE QString storedValue(const QString &key) const
+    {
+        auto &store = static_cast<MemoryStore &>(m_scope.secureStore());
+        return store.values.value(key);
+    }
     // Whether the deck's swipe hint counts as seen (kept in the secure store).
     Q_INVOKABLE void setSwipeHintSeen(bool seen)
     {

@@ -72,6 +72,15 @@ private slots:
                  QStringLiteral("120.0,80.0,1000.0,720.0"));
         store.values["velmora_window_bounds"] = "1,2,x,4";
         QVERIFY(!awaitTask(prefs.readWindowBounds()));
+        // Desktop notifications are on unless turned off.
+        QVERIFY(awaitTask(prefs.readDesktopNotices()));
+        awaitTask(prefs.writeDesktopNotices(false));
+        QCOMPARE(store.values.value("velmora_desktop_notices"), QStringLiteral("off"));
+        QVERIFY(!awaitTask(prefs.readDesktopNotices()));
+        awaitTask(prefs.writeDesktopNotices(true));
+        QCOMPARE(store.values.value("velmora_desktop_notices"), QStringLiteral("on"));
+        store.values["velmora_desktop_notices"] = "Off";
+        QVERIFY(awaitTask(prefs.readDesktopNotices()));
 
         // The theme's store failures reach the caller.
         store.failing = true;

@@ -160,6 +160,19 @@ Page {
                         checked = Qt.binding(() => controller.notifyMessages);
                     }
                 }
+                // Kept on this computer, not in the account: no wait for the service.
+                CardRow {
+                    objectName: "desktopNoticesSwitch"
+                    kind: CardRow.Kind.Switch
+                    iconName: "notifications_none"
+                    title: "Уведомления на компьютере"
+                    subtitle: "Пары, симпатии и сообщения, пока окно в фоне"
+                    checked: screen.context.scope.news.enabled
+                    onToggled: {
+                        screen.context.scope.news.enabled = checked;
+                        checked = Qt.binding(() => screen.context.scope.news.enabled);
+                    }
+                }
             }
 
             SectionTitle { Layout.fillWidth: true; text: "Приватность" }
