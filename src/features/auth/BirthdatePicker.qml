@@ -229,6 +229,8 @@ ModalDialog {
             objectName: "pickerCancel"
             text: "Отмена"
             focusPolicy: Qt.NoFocus
+            // The same margins as its neighbour, so both sit on one line.
+            Layout.bottomMargin: Theme.units.spacingS
             onClicked: picker.close()
         }
         TextButton {
