@@ -198,53 +198,54 @@ Layer layerAt(QQuickItem *item, const QPointF &point, QColor *colour, int depth 
     return Layer::None;
 }
 
+// What the parent itself paints under a child (not its other children: those are siblings).
+Layer parentPaint(QQuickItem *parent, const QPointF &point, QColor *colour)
+{
+    if (!shown(parent) || !sceneRect(parent).contains(point))
+        return Layer::None;
+    if (inherits(parent, "QQuickRectangle"))
+        return layerAt(parent, point, colour, 3);
+    if (parent->flags() & QQuickItem::ItemHasContents && !inherits(parent, "QQuickText"))
+        return Layer::Unknown;
+    return Layer::None;
+}
+
 // The colour behind `text`'s middle, or nothing where it lies on a photo or a gradient.
 std::optional<QColor> background(QQuickItem *text, const QColor &windowColor)
 {
     const QPointF point = sceneRect(text).center();
-    QList<QColor> layers; // topmost first
-    // A control's own background is its child, painted under it.
+    // What is painted under the text, topmost first: a control's own background (its child
+    // with a negative z), then at every level up what its parent paints before it.
+    QList<QQuickItem *> below;
     const auto own = text->childItems();
     for (QQuickItem *child : own) {
+        if (child->z() < 0)
+            below.append(child);
+    }
+    QList<QColor> layers;
+    const auto take = [&](QQuickItem *candidate, bool isParent) {
         QColor colour;
-        if (child->z() >= 0)
-            continue;
-        const Layer layer = layerAt(child, point, &colour);
+        const Layer layer = isParent ? parentPaint(candidate, point, &colour)
+                                     : layerAt(candidate, point, &colour);
+        if (layer == Layer::Colour)
+            layers.append(colour);
+        return layer;
+    };
+    for (QQuickItem *candidate : std::as_const(below)) {
+        const Layer layer = take(candidate, false);
         if (layer == Layer::Unknown)
             return std::nullopt;
-        if (layer == Layer::Colour) {
-            layers.append(colour);
-            if (colour.alphaF() >= 0.99)
-                goto composed;
-        }
+        if (layer == Layer::Colour && layers.last().alphaF() >= 0.99)
+            goto composed;
     }
     for (QQuickItem *node = text; node->parentItem(); node = node->parentItem()) {
-        const auto below = paintedBelow(node);
-        for (QQuickItem *candidate : below) {
-            QColor colour;
-            Layer layer;
-            if (candidate == node->parentItem()) {
-                // The parent's own paint, not its other children (those are siblings).
-                if (!shown(candidate) || !sceneRect(candidate).contains(point))
-                    continue;
-                if (inherits(candidate, "QQuickRectangle")) {
-                    layer = layerAt(candidate, point, &colour, 3);
-                } else if (candidate->flags() & QQuickItem::ItemHasContents
-                           && !inherits(candidate, "QQuickText")) {
-                    layer = Layer::Unknown;
-                } else {
-                    continue;
-                }
-            } else {
-                layer = layerAt(candidate, point, &colour);
-            }
+        const auto painted = paintedBelow(node);
+        for (QQuickItem *candidate : painted) {
+            const Layer layer = take(candidate, candidate == node->parentItem());
             if (layer == Layer::Unknown)
                 return std::nullopt;
-            if (layer == Layer::Colour) {
-                layers.append(colour);
-                if (colour.alphaF() >= 0.99)
-                    goto composed;
-            }
+            if (layer == Layer::Colour && layers.last().alphaF() >= 0.99)
+                goto composed;
         }
     }
 composed:
