@@ -113,7 +113,16 @@ void Service::routesChat()
         const int64_t id = db.lastInsertId();
         if (db.scalar("SELECT 1 FROM users WHERE id = ? AND is_bot = 1", partnerId))
             Jobs::schedule(db, "reply", matchupId, m_settings.replyDelayMs);
-        return presenter(db).message(id, auth.me.id);
+        // The answer, {"data": the stored message}, printed while the writer waits for nothing.
+        std::string text;
+        JsonOut out(text);
+        out.beginObject().key("data");
+        if (const auto message = presenter(db).printedMessage(id))
+            Presenter::writeMessage(out, *message, auth.me.id);
+        else
+            out.null();
+        out.endObject();
+        return text;
     };
 
     authed(Method::Post, R"(/api/v1/matchups/(\d+)/messages)",
@@ -125,10 +134,10 @@ void Service::routesChat()
                v.check();
                Transaction tx(*m_db);
                const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
-               Json answer = {
-                   {"data", store(tx.db(), id, auth, partner, *text, std::nullopt, std::nullopt)}};
+               std::string answer
+                   = store(tx.db(), id, auth, partner, *text, std::nullopt, std::nullopt);
                tx.commit();
-               Http::json(res, 201, answer);
+               Http::jsonText(res, 201, std::move(answer));
            });
 
     authed(Method::Post, R"(/api/v1/matchups/(\d+)/photos)",
@@ -154,10 +163,10 @@ void Service::routesChat()
                try {
                    Transaction tx(*m_db);
                    const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
-                   Json answer
-                       = {{"data", store(tx.db(), id, auth, partner, *text, file, std::nullopt)}};
+                   std::string answer
+                       = store(tx.db(), id, auth, partner, *text, file, std::nullopt);
                    tx.commit();
-                   Http::json(res, 201, answer);
+                   Http::jsonText(res, 201, std::move(answer));
                } catch (...) {
                    m_media.remove({file});
                    throw;
@@ -175,9 +184,9 @@ void Service::routesChat()
                v.check();
                Transaction tx(*m_db);
                const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
-               Json answer = {{"data", store(tx.db(), id, auth, partner, "", std::nullopt, *gift)}};
+               std::string answer = store(tx.db(), id, auth, partner, "", std::nullopt, *gift);
                tx.commit();
-               Http::json(res, 201, answer);
+               Http::jsonText(res, 201, std::move(answer));
            });
 
     authed(Method::Post, R"(/api/v1/matchups/(\d+)/read)",
