@@ -38,4 +38,25 @@ void MessageCache::changed(const std::vector<int64_t> &ids, uint64_t generation)
     for (const int64_t id : ids)
         m_kept.erase(id);
     m_changedAt = generation;
+    m_pages.clear();
+}
+
+std::optional<MessageCache::Page> MessageCache::page(int64_t matchupId, int number,
+                                                     uint64_t generation) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const auto it = m_pages.find({matchupId, number});
+    if (it == m_pages.end() || it->second.generation != generation)
+        return std::nullopt;
+    return it->second.page;
+}
+
+void MessageCache::keepPage(int64_t matchupId, int number, uint64_t generation, Page page)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (generation < m_changedAt)
+        return;
+    if (m_pages.size() >= kMaxPages)
+        m_pages.clear();
+    m_pages.insert_or_assign({matchupId, number}, KeptPage{generation, std::move(page)});
 }

@@ -411,12 +411,25 @@ Json Presenter::messageFromRow(const Query &q, int64_t viewerId) const
     return Json::parse(text);
 }
 
-Json Presenter::message(int64_t id, int64_t viewerId) const
+std::optional<PrintedMessage> Presenter::printedMessage(int64_t id) const
 {
     static const std::string sql
         = std::string("SELECT ") + kMessageColumns + " FROM messages WHERE id = ?";
     Query q = m_db.query(sql, id);
-    return q.next() ? messageFromRow(q, viewerId) : Json(nullptr);
+    if (!q.next())
+        return std::nullopt;
+    return printMessage(q);
+}
+
+Json Presenter::message(int64_t id, int64_t viewerId) const
+{
+    const auto printed = printedMessage(id);
+    if (!printed)
+        return nullptr;
+    std::string text;
+    JsonOut out(text);
+    writeMessage(out, *printed, viewerId);
+    return Json::parse(text);
 }
 
 Json Presenter::matchup(const Person &viewer, int64_t matchupId) const

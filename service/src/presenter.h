@@ -80,6 +80,8 @@ public:
     static void writeMessage(JsonOut &out, const PrintedMessage &message, int64_t viewerId);
     void writeMessage(JsonOut &out, const Query &q, int64_t viewerId) const;
     Json messageFromRow(const Query &q, int64_t viewerId) const;
+    // The message `id` as printed, if it exists.
+    std::optional<PrintedMessage> printedMessage(int64_t id) const;
     Json message(int64_t id, int64_t viewerId) const;
     Json matchup(const Person &viewer, int64_t matchupId) const;
 

@@ -56,22 +56,31 @@ void Service::routesChat()
             const int page = pageOf(req);
             ReadLock db(*m_db);
             partnerIn(db.db(), id, auth.me.id);
-            const int64_t total
-                = db->scalar("SELECT COUNT(*) FROM messages WHERE matchup_id = ?", id).value_or(0);
             const Presenter p = presenter(db.db());
+            const int64_t offset = static_cast<int64_t>(page - 1) * kPageSize;
+            // Which messages the page lists and how many there are, as kept while no message
+            // changes; then the messages as kept, if they all are, or read whole and kept.
+            const auto view = db->viewGenerations();
+            std::optional<MessageCache::Page> listed;
+            if (view)
+                listed = m_messages.page(id, page, view->messages);
+            if (!listed) {
+                listed.emplace();
+                listed->total = db->scalar("SELECT COUNT(*) FROM messages WHERE matchup_id = ?", id)
+                                    .value_or(0);
+                if (view) {
+                    listed->ids = db->column("SELECT id FROM messages WHERE matchup_id = ?"
+                                             " ORDER BY id DESC LIMIT ? OFFSET ?",
+                                             id, kPageSize, offset);
+                    m_messages.keepPage(id, page, view->messages, *listed);
+                }
+            }
+            const int64_t total = listed->total;
             std::string text;
             text.reserve(kPageSize * 320);
             JsonOut out(text);
             out.beginObject().key("data").beginArray();
-            const int64_t offset = static_cast<int64_t>(page - 1) * kPageSize;
-            // The page's messages as kept, if they all are; otherwise read whole and kept.
-            const auto view = db->viewGenerations();
-            if (!view
-                || !m_messages.write(out,
-                                     db->column("SELECT id FROM messages WHERE matchup_id = ?"
-                                                " ORDER BY id DESC LIMIT ? OFFSET ?",
-                                                id, kPageSize, offset),
-                                     auth.me.id)) {
+            if (!view || !m_messages.write(out, listed->ids, auth.me.id)) {
                 static const std::string sql = std::string("SELECT ") + Presenter::kMessageColumns
                                                + " FROM messages WHERE matchup_id = ?"
                                                  " ORDER BY id DESC LIMIT ? OFFSET ?";
@@ -104,7 +113,16 @@ void Service::routesChat()
         const int64_t id = db.lastInsertId();
         if (db.scalar("SELECT 1 FROM users WHERE id = ? AND is_bot = 1", partnerId))
             Jobs::schedule(db, "reply", matchupId, m_settings.replyDelayMs);
-        return presenter(db).message(id, auth.me.id);
+        // The answer, {"data": the stored message}, printed while the writer waits for nothing.
+        std::string text;
+        JsonOut out(text);
+        out.beginObject().key("data");
+        if (const auto message = presenter(db).printedMessage(id))
+            Presenter::writeMessage(out, *message, auth.me.id);
+        else
+            out.null();
+        out.endObject();
+        return text;
     };
 
     authed(Method::Post, R"(/api/v1/matchups/(\d+)/messages)",
@@ -116,10 +134,10 @@ void Service::routesChat()
                v.check();
                Transaction tx(*m_db);
                const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
-               Json answer = {
-                   {"data", store(tx.db(), id, auth, partner, *text, std::nullopt, std::nullopt)}};
+               std::string answer
+                   = store(tx.db(), id, auth, partner, *text, std::nullopt, std::nullopt);
                tx.commit();
-               Http::json(res, 201, answer);
+               Http::jsonText(res, 201, std::move(answer));
            });
 
     authed(Method::Post, R"(/api/v1/matchups/(\d+)/photos)",
@@ -145,10 +163,10 @@ void Service::routesChat()
                try {
                    Transaction tx(*m_db);
                    const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
-                   Json answer
-                       = {{"data", store(tx.db(), id, auth, partner, *text, file, std::nullopt)}};
+                   std::string answer
+                       = store(tx.db(), id, auth, partner, *text, file, std::nullopt);
                    tx.commit();
-                   Http::json(res, 201, answer);
+                   Http::jsonText(res, 201, std::move(answer));
                } catch (...) {
                    m_media.remove({file});
                    throw;
@@ -166,9 +184,9 @@ void Service::routesChat()
                v.check();
                Transaction tx(*m_db);
                const int64_t partner = partnerIn(tx.db(), id, auth.me.id);
-               Json answer = {{"data", store(tx.db(), id, auth, partner, "", std::nullopt, *gift)}};
+               std::string answer = store(tx.db(), id, auth, partner, "", std::nullopt, *gift);
                tx.commit();
-               Http::json(res, 201, answer);
+               Http::jsonText(res, 201, std::move(answer));
            });
 
     authed(Method::Post, R"(/api/v1/matchups/(\d+)/read)",
