@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.details
 
 // One conversation: the partner in the header, the messages with the newest at the bottom
 // (older ones load while scrolling up), and the composer. The conversation is polled every

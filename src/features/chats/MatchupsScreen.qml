@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.common
 
 // "Чаты": new matches as a strip of round photos, then the conversations with the last
 // message, its time and the unread count, in the service's order. A click, or Enter on a

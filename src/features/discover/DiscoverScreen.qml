@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.details
 
 // "Знакомства": the deck one card at a time, answered by dragging, by the five round buttons or
 // by the arrow keys; beside the card on a wide window the whole profile of the top card.
