@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ask.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -45,6 +47,13 @@ public:
             co_return std::nullopt;
         co_return answer->value<T>();
     }
+    // The question for a facade's flow to put (askFor<T>() when asked); a request that is gone
+    // by then counts as dismissed.
+    template<typename T>
+    Ask<T> asking()
+    {
+        return [request = QPointer<ModalRequest>(this)] { return askVia<T>(request); };
+    }
 
 signals:
     void viewChanged();
@@ -59,6 +68,14 @@ private slots:
     void viewClosed();
 
 private:
+    template<typename T>
+    static QCoro::Task<std::optional<T>> askVia(QPointer<ModalRequest> request)
+    {
+        if (!request)
+            co_return std::nullopt;
+        co_return co_await request->askFor<T>();
+    }
+
     QPointer<QObject> m_view;
     QVariant m_dismissedAnswer;
     std::optional<QVariant> m_answer;

@@ -2,7 +2,6 @@
 
 #include "providers/people_list_model.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -71,7 +70,7 @@ signals:
 
 private:
     void sync();
-    QCoro::Task<> runUnblock(UserCard card);
+    void confirmUnblock(const UserCard &card);
 
     QPointer<AccountActions> m_actions;
     QPointer<AsyncHolder> m_state;

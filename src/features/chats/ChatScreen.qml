@@ -27,11 +27,6 @@ Page {
         objectName: "chatController"
         actions: screen.context.scope.chats
         matchupId: screen.context.id
-        sourceSheet: sourceSheet.request
-        giftSheet: giftSheet.request
-        actionsSheet: actionsSheet.request
-        reactionSheet: reactionSheet.request
-        deleteConfirm: deleteConfirm.request
         reportSheet: reportSheet.request
         unmatchConfirm: unmatchConfirm.request
         blockConfirm: blockConfirm.request
@@ -41,17 +36,34 @@ Page {
             if (toastText.length > 0)
                 Toasts.show(toastText, false);
         }
+    }
+    ChatComposer {
+        id: chatComposer
+        objectName: "chatComposer"
+        chat: controller
+        sourceSheet: sourceSheet.request
+        giftSheet: giftSheet.request
+        onToast: (text, error) => Toasts.showFor(screen, text, error)
         onScrollToBottom: if (messageList.visible) messageList.positionViewAtBeginning()
+    }
+    MessageMenu {
+        id: messageMenu
+        objectName: "messageMenu"
+        chat: controller
+        actionsSheet: actionsSheet.request
+        reactionSheet: reactionSheet.request
+        deleteConfirm: deleteConfirm.request
+        onToast: (text, error) => Toasts.showFor(screen, text, error)
     }
 
     PhotoSourceSheet { id: sourceSheet; objectName: "sourceSheet" }
-    GiftSheet { id: giftSheet; objectName: "giftSheet"; gifts: controller.gifts }
-    MessageActionsSheet { id: actionsSheet; objectName: "actionsSheet"; entries: controller.actionEntries }
+    GiftSheet { id: giftSheet; objectName: "giftSheet"; gifts: chatComposer.gifts }
+    MessageActionsSheet { id: actionsSheet; objectName: "actionsSheet"; entries: messageMenu.entries }
     ReactionSheet {
         id: reactionSheet
         objectName: "reactionSheet"
         options: screen.context.scope.options
-        current: controller.currentReaction
+        current: messageMenu.currentReaction
     }
     ConfirmDialog {
         id: deleteConfirm
@@ -290,10 +302,10 @@ Page {
                 }
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
-                Keys.onMenuPressed: if (currentIndex >= 0) controller.openActions(currentIndex)
+                Keys.onMenuPressed: if (currentIndex >= 0) messageMenu.open(currentIndex)
                 Keys.onPressed: (event) => {
                     if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier) && currentIndex >= 0) {
-                        controller.openActions(currentIndex);
+                        messageMenu.open(currentIndex);
                         event.accepted = true;
                     }
                 }
@@ -301,7 +313,7 @@ Page {
                 delegate: MessageBubble {
                     width: ListView.view.width
                     current: ListView.isCurrentItem && ListView.view.activeFocus
-                    onActionsRequested: (row) => controller.openActions(row)
+                    onActionsRequested: (row) => messageMenu.open(row)
                     onPhotoOpened: (url) => viewer.show(url)
                 }
             }
@@ -310,7 +322,7 @@ Page {
             id: composer
             objectName: "composer"
             Layout.fillWidth: true
-            controller: controller
+            composer: chatComposer
         }
     }
 

@@ -10,7 +10,7 @@ import Velmora.Widgets
 Rectangle {
     id: root
 
-    required property ChatController controller
+    required property ChatComposer composer
     readonly property int maxLength: 2000
     readonly property alias field: field
 
@@ -36,14 +36,14 @@ Rectangle {
             objectName: "photoButton"
             text: "Фотография"
             iconName: "photo_camera"
-            enabled: !root.controller.sending
-            onClicked: root.controller.sendPhoto()
+            enabled: !root.composer.sending
+            onClicked: root.composer.sendPhoto()
         }
         ComposerButton {
             objectName: "giftButton"
             text: "Подарок"
             iconName: "card_giftcard"
-            onClicked: root.controller.sendGift()
+            onClicked: root.composer.sendGift()
         }
         ScrollView {
             id: scroller
@@ -59,7 +59,7 @@ Rectangle {
                 objectName: "messageField"
                 readonly property real lineHeight: fontMetrics.height
                 placeholderText: "Сообщение…"
-                text: root.controller.draft
+                text: root.composer.draft
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 font.pixelSize: Theme.units.fontBodyLarge
@@ -89,7 +89,7 @@ Rectangle {
                         remove(at, at + excess);
                         return;
                     }
-                    root.controller.draft = text;
+                    root.composer.draft = text;
                 }
                 Keys.onReturnPressed: (event) => root._enter(event)
                 Keys.onEnterPressed: (event) => root._enter(event)
@@ -101,15 +101,15 @@ Rectangle {
             Layout.preferredHeight: 48
             Layout.alignment: Qt.AlignVCenter
             // Disabled, not only dimmed, while there is nothing to send or a send is running.
-            enabled: root.controller.canSend && !root.controller.sending
+            enabled: root.composer.canSend && !root.composer.sending
             readonly property bool accessibleControl: true
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: "Отправить"
-            Accessible.onPressAction: root.controller.send()
-            Keys.onReturnPressed: root.controller.send()
-            Keys.onEnterPressed: root.controller.send()
-            Keys.onSpacePressed: root.controller.send()
+            Accessible.onPressAction: root.composer.send()
+            Keys.onReturnPressed: root.composer.send()
+            Keys.onEnterPressed: root.composer.send()
+            Keys.onSpacePressed: root.composer.send()
             ToolTip.text: "Отправить"
             ToolTip.visible: sendMouse.containsMouse
             ToolTip.delay: 600
@@ -117,7 +117,7 @@ Rectangle {
             BrandFill {
                 anchors.fill: parent
                 radius: 24
-                opacity: root.controller.canSend || root.controller.sending ? 1 : 0.5
+                opacity: root.composer.canSend || root.composer.sending ? 1 : 0.5
             }
             Rectangle {
                 anchors.fill: parent
@@ -135,7 +135,7 @@ Rectangle {
             }
             Icon {
                 anchors.centerIn: parent
-                visible: !root.controller.sending
+                visible: !root.composer.sending
                 name: "send"
                 size: 20
                 color: "white"
@@ -143,7 +143,7 @@ Rectangle {
             Spinner {
                 objectName: "sendProgress"
                 anchors.centerIn: parent
-                visible: root.controller.sending
+                visible: root.composer.sending
                 width: 18
                 height: 18
                 color: "white"
@@ -154,7 +154,7 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.controller.send()
+                onClicked: root.composer.send()
             }
         }
     }
@@ -163,17 +163,17 @@ Rectangle {
         if (event.modifiers & Qt.ShiftModifier) {
             field.insert(field.cursorPosition, "\n");
         } else {
-            root.controller.send();
+            root.composer.send();
         }
         event.accepted = true;
     }
 
     Connections {
-        target: root.controller
+        target: root.composer
         // A sent message empties the field; anything else that changes the draft shows too.
         function onDraftChanged() {
-            if (field.text !== root.controller.draft)
-                field.text = root.controller.draft;
+            if (field.text !== root.composer.draft)
+                field.text = root.composer.draft;
         }
     }
 

@@ -1,10 +1,8 @@
 #include "match_dialog_controller.h"
 
-#include "core/api_exception.h"
 #include "models/options.h"
 #include "models/people_texts.h"
 #include "providers/async_value.h"
-#include "providers/chat_notifier.h"
 #include "providers/people_actions.h"
 
 #include <QCoroTask>
@@ -48,20 +46,15 @@ void MatchDialogController::send()
         return;
     m_sending = true;
     emit changed();
-    [](QPointer<MatchDialogController> self, ChatNotifier *chat, qint64 matchupId,
-       QString text) -> QCoro::Task<> {
-        try {
-            co_await chat->send(text);
-        } catch (const ApiException &e) {
-            if (!self)
-                co_return;
-            self->m_sending = false;
-            emit self->changed();
-            emit self->failed(e.message());
-            co_return;
-        }
-        // Sending is not reset: the dialog closes now.
-        if (self)
-            emit self->sent(matchupId);
-    }(this, m_actions->chat(m_matchupId), m_matchupId, m_text.trimmed());
+    QCoro::connect(m_actions->sendFirstMessage(m_matchupId, m_text.trimmed()), this,
+                   [this, matchupId = m_matchupId](const Outcome &outcome) {
+                       if (outcome.isFailed()) {
+                           m_sending = false;
+                           emit changed();
+                           emit failed(outcome.message);
+                       } else {
+                           // Sending is not reset: the dialog closes now.
+                           emit sent(matchupId);
+                       }
+                   });
 }

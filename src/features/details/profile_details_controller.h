@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/user_card.h"
+#include "providers/outcome.h"
 
 #include <QObject>
 #include <QPointer>
@@ -71,7 +72,7 @@ signals:
     void toast(const QString &message, bool error);
 
 private:
-    void done(const QString &message);
+    void show(const Outcome &outcome);
     void closeSheetIfAny();
 
     QPointer<PeopleActions> m_actions;

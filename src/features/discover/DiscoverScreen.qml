@@ -101,8 +101,8 @@ Page {
     // A swipe sends its card off once the frame that shows its start is on screen.
     Connections {
         target: screen.Window.window
-        enabled: controller.awaitingFrame
-        function onFrameSwapped() { controller.frameDrawn() }
+        enabled: controller.gesture.awaitingFrame
+        function onFrameSwapped() { controller.gesture.frameDrawn() }
     }
 
     header: ToolBar {

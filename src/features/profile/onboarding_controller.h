@@ -48,8 +48,7 @@ signals:
     void toast(const QString &message, bool error);
 
 private:
-    QCoro::Task<> runPick();
-    QCoro::Task<> runFinish(QString bio, QString city, QString goal, QList<qint64> interests);
+    void photosPicked(const PickResult &picked);
     void setFinishing(bool finishing);
 
     QPointer<ProfileActions> m_actions;

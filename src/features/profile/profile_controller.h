@@ -16,6 +16,7 @@
 class ProfileActions;
 class ModalRequest;
 struct Me;
+struct PickResult;
 
 Q_MOC_INCLUDE("providers/profile_actions.h")
 Q_MOC_INCLUDE("widgets/modal_request.h")
@@ -128,12 +129,9 @@ private:
     using Action = std::function<QCoro::Task<>(ProfileActions &)>;
     // Busy while `action` runs, unless a change is already under way; a refusal becomes a
     // toast.
-    void run(Action action);
-    QCoro::Task<> runBusy(Action action);
+    void run(const Action &action);
     void save(JsonBody changes, bool deck);
-    QCoro::Task<> runAddPhoto();
-    QCoro::Task<> runDelete(qint64 id);
-    QCoro::Task<> runRefresh();
+    void photosPicked(const PickResult &picked);
     void setBusy(bool busy);
 
     QPointer<ProfileActions> m_actions;

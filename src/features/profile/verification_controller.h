@@ -8,6 +8,7 @@
 
 class AsyncHolder;
 class ProfileActions;
+struct PickResult;
 
 Q_MOC_INCLUDE("providers/async_value.h")
 Q_MOC_INCLUDE("providers/profile_actions.h")
@@ -56,7 +57,7 @@ signals:
     void toast(const QString &message, bool error);
 
 private:
-    QCoro::Task<> runSubmit(bool camera);
+    void selfiePicked(const PickResult &picked);
     void setBusy(bool busy);
 
     QPointer<ProfileActions> m_actions;

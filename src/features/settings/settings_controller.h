@@ -76,10 +76,6 @@ signals:
 
 private:
     void saveSwitch(const QString &key, bool on);
-    QCoro::Task<> runSave(QString key, bool on);
-    QCoro::Task<> runLogout();
-    QCoro::Task<> runChangeEmail();
-    QCoro::Task<> runChangePassword();
 
     QPointer<AccountActions> m_actions;
     QStringList m_saving;
