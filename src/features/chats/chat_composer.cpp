@@ -2,6 +2,7 @@
 
 #include "chat_controller.h"
 #include "chat_rules.h"
+#include "core/follow.h"
 #include "core/image_picker.h"
 #include "providers/chat_actions.h"
 #include "providers/chat_notifier.h"
@@ -11,14 +12,9 @@
 
 void ChatComposer::setChat(ChatController *chat)
 {
-    if (m_chat == chat)
+    if (!follow(m_chat, chat, this, &ChatController::conversationChanged,
+                &ChatComposer::conversationChanged))
         return;
-    if (m_chat)
-        disconnect(m_chat, nullptr, this, nullptr);
-    m_chat = chat;
-    if (m_chat)
-        connect(m_chat, &ChatController::conversationChanged, this,
-                &ChatComposer::conversationChanged);
     emit chatChanged();
     conversationChanged();
 }

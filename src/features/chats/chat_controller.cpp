@@ -1,5 +1,6 @@
 #include "chat_controller.h"
 
+#include "core/follow.h"
 #include "providers/async_value.h"
 #include "providers/chat_actions.h"
 #include "providers/chat_notifier.h"
@@ -18,13 +19,9 @@ ChatController::ChatController(QObject *parent)
 
 void ChatController::setActions(ChatActions *actions)
 {
-    if (m_actions == actions)
+    if (!follow(m_actions, actions, this, &ChatActions::matchupsChanged,
+                &ChatController::followPartner))
         return;
-    if (m_actions)
-        disconnect(m_actions, nullptr, this, nullptr);
-    m_actions = actions;
-    if (m_actions)
-        connect(m_actions, &ChatActions::matchupsChanged, this, &ChatController::followPartner);
     followChat();
     emit actionsChanged();
     emit conversationChanged();

@@ -1,5 +1,6 @@
 #include "match_dialog_controller.h"
 
+#include "core/follow.h"
 #include "models/options.h"
 #include "models/people_texts.h"
 #include "providers/async_value.h"
@@ -9,14 +10,9 @@
 
 void MatchDialogController::setOptions(AsyncHolder *options)
 {
-    if (options == m_options)
-        return;
-    if (m_options)
-        disconnect(m_options, nullptr, this, nullptr);
-    m_options = options;
-    if (m_options)
-        connect(m_options, &AsyncHolder::changed, this, &MatchDialogController::optionsChanged);
-    emit optionsChanged();
+    if (follow(m_options, options, this, &AsyncHolder::changed,
+               &MatchDialogController::optionsChanged))
+        emit optionsChanged();
 }
 
 QStringList MatchDialogController::icebreakers() const

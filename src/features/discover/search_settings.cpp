@@ -1,5 +1,6 @@
 #include "search_settings.h"
 
+#include "core/follow.h"
 #include "core/json_body.h"
 #include "models/me.h"
 #include "providers/deck_actions.h"
@@ -11,14 +12,8 @@
 
 void SearchSettings::setActions(DeckActions *actions)
 {
-    if (m_actions == actions)
-        return;
-    if (m_actions)
-        disconnect(m_actions, nullptr, this, nullptr);
-    m_actions = actions;
-    if (m_actions)
-        connect(m_actions, &DeckActions::accountChanged, this, &SearchSettings::changed);
-    emit changed();
+    if (follow(m_actions, actions, this, &DeckActions::accountChanged, &SearchSettings::changed))
+        emit changed();
 }
 
 const Me *SearchSettings::me() const

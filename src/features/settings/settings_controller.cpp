@@ -1,6 +1,7 @@
 #include "settings_controller.h"
 
 #include "core/env.h"
+#include "core/follow.h"
 #include "providers/account_actions.h"
 #include "widgets/modal_request.h"
 
@@ -18,15 +19,9 @@ SettingsController::SettingsController(QObject *parent)
 
 void SettingsController::setActions(AccountActions *actions)
 {
-    if (m_actions == actions)
-        return;
-    if (m_actions)
-        disconnect(m_actions, nullptr, this, nullptr);
-    m_actions = actions;
-    if (m_actions)
-        connect(m_actions, &AccountActions::accountChanged, this,
-                &SettingsController::accountChanged);
-    emit accountChanged();
+    if (follow(m_actions, actions, this, &AccountActions::accountChanged,
+               &SettingsController::accountChanged))
+        emit accountChanged();
 }
 
 bool SettingsController::hasAccount() const
