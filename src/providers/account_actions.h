@@ -32,7 +32,7 @@ class AccountActions : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
     // The blocked people (a list of UserCard), fetched when first read.
-    Q_PROPERTY(AsyncHolder *blocks READ blocksHolder CONSTANT)
+    Q_PROPERTY(AsyncHolder *blocks READ blocksHolder CONSTANT FINAL)
 
 public:
     struct Parts

@@ -31,7 +31,7 @@ class ChatActions : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
-    Q_PROPERTY(MatchupsNotifier *matchups READ matchups CONSTANT)
+    Q_PROPERTY(MatchupsNotifier *matchups READ matchups CONSTANT FINAL)
 
 public:
     struct Parts

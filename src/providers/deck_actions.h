@@ -33,8 +33,8 @@ class DeckActions : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
     // The deck: loading, failed, or a Deck.
-    Q_PROPERTY(AsyncHolder *state READ state CONSTANT)
-    Q_PROPERTY(DeckFiltersNotifier *filters READ filters CONSTANT)
+    Q_PROPERTY(AsyncHolder *state READ state CONSTANT FINAL)
+    Q_PROPERTY(DeckFiltersNotifier *filters READ filters CONSTANT FINAL)
 
 public:
     struct Parts

@@ -30,7 +30,7 @@ class ProfileActions : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
     // The selfie review's state: loading, failed, or a VerificationState.
-    Q_PROPERTY(AsyncHolder *verificationState READ verificationState CONSTANT)
+    Q_PROPERTY(AsyncHolder *verificationState READ verificationState CONSTANT FINAL)
 
 public:
     struct Parts

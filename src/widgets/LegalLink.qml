@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora.Core
 import Velmora.Widgets
@@ -8,7 +10,7 @@ Text {
 
     property string path
 
-    function _open() {
+    function _open(): void {
         Links.openSite(root.path);
     }
 

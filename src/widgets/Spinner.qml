@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // A small indeterminate circular spinner drawn as a rotating three-quarter arc.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora.Core
@@ -17,7 +19,7 @@ Item {
     property bool _nextError: false
     property bool _hasNext: false
 
-    function _show(message, error) {
+    function _show(message: string, error: bool): void {
         _nextMessage = message;
         _nextError = error;
         _hasNext = true;
@@ -26,7 +28,7 @@ Item {
         else
             hide.restart();
     }
-    function _takeNext() {
+    function _takeNext(): void {
         hide.stop();
         _hasNext = false;
         bar.shownMessage = _nextMessage;
@@ -59,7 +61,7 @@ Item {
 
     Connections {
         target: Toasts
-        function onRequested(message, error) { root._show(message, error) }
+        function onRequested(message: string, error: bool) { root._show(message, error) }
     }
 
     Timer {

@@ -18,10 +18,10 @@ class ModalRequest : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged FINAL)
     // What closing without an answer gives QML's `finished` (a yes/no question: false).
-    Q_PROPERTY(QVariant dismissedAnswer MEMBER m_dismissedAnswer NOTIFY viewChanged)
-    Q_PROPERTY(bool pending READ isPending NOTIFY pendingChanged)
+    Q_PROPERTY(QVariant dismissedAnswer MEMBER m_dismissedAnswer NOTIFY viewChanged FINAL)
+    Q_PROPERTY(bool pending READ isPending NOTIFY pendingChanged FINAL)
 
 public:
     using QObject::QObject;

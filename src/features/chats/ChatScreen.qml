@@ -275,7 +275,7 @@ Page {
                 property int shownCount: 0
                 // Reached the top while a page was still coming: look again once it is in.
                 property bool olderWanted: false
-                function checkOldest() {
+                function checkOldest(): void {
                     if (!visible || toOldest > 80)
                         return;
                     if (controller.loadingMore)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -159,7 +161,7 @@ Rectangle {
         }
     }
 
-    function _enter(event) {
+    function _enter(event: var): void {
         if (event.modifiers & Qt.ShiftModifier) {
             field.insert(field.cursorPosition, "\n");
         } else {

@@ -19,7 +19,7 @@ Page {
     readonly property color accent: "#F43F6E"
     readonly property bool hasList: !!controller.state && controller.state.hasValue
 
-    function openChat(matchupId) {
+    function openChat(matchupId: real): void {
         screen.context.router.open("/chat/" + matchupId);
     }
 

@@ -123,11 +123,6 @@ QString ChatController::lastSeen() const
     return m_partner ? m_partner->lastSeenLabel.value_or(QString()) : QString();
 }
 
-QVariant ChatController::partnerCard() const
-{
-    return m_partner ? QVariant::fromValue(*m_partner) : QVariant();
-}
-
 QString ChatController::unmatchQuestion() const
 {
     return m_partner ? QStringLiteral("Расстаться с ") + m_partner->name + QStringLiteral("?")

@@ -50,7 +50,7 @@ class ChatController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString partnerPhotoUrl READ partnerPhotoUrl NOTIFY partnerChanged FINAL)
     Q_PROPERTY(bool partnerOnline READ partnerOnline NOTIFY partnerChanged FINAL)
     Q_PROPERTY(QString lastSeen READ lastSeen NOTIFY partnerChanged FINAL)
-    Q_PROPERTY(QVariant partnerCard READ partnerCard NOTIFY partnerChanged FINAL)
+    Q_PROPERTY(UserCard partnerCard READ partnerCard NOTIFY partnerChanged FINAL)
     Q_PROPERTY(QString unmatchQuestion READ unmatchQuestion NOTIFY partnerChanged FINAL)
     Q_PROPERTY(QString blockQuestion READ blockQuestion NOTIFY partnerChanged FINAL)
 
@@ -81,7 +81,7 @@ public:
     QString partnerPhotoUrl() const;
     bool partnerOnline() const;
     QString lastSeen() const;
-    QVariant partnerCard() const;
+    UserCard partnerCard() const { return m_partner.value_or(UserCard()); }
     QString unmatchQuestion() const;
     QString blockQuestion() const;
 

@@ -14,12 +14,11 @@ void ProfileDetailsController::setActions(PeopleActions *actions)
     emit actionsChanged();
 }
 
-void ProfileDetailsController::setCard(const QVariant &card)
+void ProfileDetailsController::setCard(const UserCard &card)
 {
-    const UserCard next = card.value<UserCard>();
-    if (next == m_card)
+    if (card == m_card)
         return;
-    m_card = next;
+    m_card = card;
     emit cardChanged();
 }
 

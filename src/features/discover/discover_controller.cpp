@@ -84,16 +84,16 @@ QString DiscoverController::errorMessage() const
     return m_actions ? m_actions->state()->errorMessage() : QString();
 }
 
-QVariant DiscoverController::topCard() const
+UserCard DiscoverController::topCard() const
 {
     const UserCard *top = visibleCard(0);
-    return top ? QVariant::fromValue(*top) : QVariant();
+    return top ? *top : UserCard();
 }
 
-QVariant DiscoverController::underCard() const
+UserCard DiscoverController::underCard() const
 {
     const UserCard *under = visibleCard(1);
-    return under ? QVariant::fromValue(*under) : QVariant();
+    return under ? *under : UserCard();
 }
 
 double DiscoverController::topId() const
@@ -220,7 +220,7 @@ void DiscoverController::swiped(const OutcomeOf<SwipeResult> &outcome)
         // The card comes back when it lands.
         emit toast(outcome.message, true);
     } else if (const SwipeResult &result = *outcome.value; result.matchup && result.matchedUser) {
-        emit matched(QVariant::fromValue(*result.matchedUser), double(result.matchup->id));
+        emit matched(*result.matchedUser, double(result.matchup->id));
         // The swipe ends once the dialog is closed.
         if (m_matchDialog && m_matchDialog->isPending()) {
             connect(

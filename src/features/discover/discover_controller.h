@@ -33,8 +33,9 @@ class DiscoverController : public QObject
 
     Q_PROPERTY(View view READ view NOTIFY deckChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY deckChanged FINAL)
-    Q_PROPERTY(QVariant topCard READ topCard NOTIFY deckChanged FINAL)
-    Q_PROPERTY(QVariant underCard READ underCard NOTIFY deckChanged FINAL)
+    // No card: an empty one (id 0).
+    Q_PROPERTY(UserCard topCard READ topCard NOTIFY deckChanged FINAL)
+    Q_PROPERTY(UserCard underCard READ underCard NOTIFY deckChanged FINAL)
     Q_PROPERTY(bool hasUnder READ hasUnder NOTIFY deckChanged FINAL)
     // Ids as numbers for QML (they fit its 53-bit integers); 0 without a card.
     Q_PROPERTY(double topId READ topId NOTIFY deckChanged FINAL)
@@ -61,8 +62,8 @@ public:
 
     View view() const;
     QString errorMessage() const;
-    QVariant topCard() const;
-    QVariant underCard() const;
+    UserCard topCard() const;
+    UserCard underCard() const;
     bool hasUnder() const { return visibleCard(1) != nullptr; }
     double topId() const;
     QString topName() const;
@@ -106,7 +107,7 @@ signals:
     void deckChanged();
     void filtersChanged();
     void busyChanged();
-    void matched(const QVariant &card, double matchupId);
+    void matched(const UserCard &card, double matchupId);
     void toast(const QString &message, bool error);
 
 private:

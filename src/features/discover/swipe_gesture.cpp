@@ -52,11 +52,6 @@ double SwipeGesture::glowStrength() const
     return strength > swipe::visibleFrom ? strength : 0;
 }
 
-QVariant SwipeGesture::flyingCard() const
-{
-    return m_flying ? QVariant::fromValue(*m_flying) : QVariant();
-}
-
 double SwipeGesture::flyTilt() const
 {
     return degrees(swipe::tilt(swipe::progress(flyPosition()).x));

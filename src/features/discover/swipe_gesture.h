@@ -33,7 +33,7 @@ class SwipeGesture : public QObject
     Q_PROPERTY(bool snappingBack READ snappingBack NOTIFY dragChanged FINAL)
 
     Q_PROPERTY(bool flying READ flying NOTIFY flightChanged FINAL)
-    Q_PROPERTY(QVariant flyingCard READ flyingCard NOTIFY flightChanged FINAL)
+    Q_PROPERTY(UserCard flyingCard READ flyingCard NOTIFY flightChanged FINAL)
     // A number for QML (ids fit its 53-bit integers); 0 with nothing flying.
     Q_PROPERTY(double flyingId READ flyingId NOTIFY flightChanged FINAL)
     Q_PROPERTY(QPointF flyPosition READ flyPosition NOTIFY flightChanged FINAL)
@@ -60,7 +60,7 @@ public:
     bool flying() const { return m_flying.has_value(); }
     // The card in flight, or null.
     const UserCard *flyingCardPtr() const { return m_flying ? &*m_flying : nullptr; }
-    QVariant flyingCard() const;
+    UserCard flyingCard() const { return m_flying.value_or(UserCard()); }
     double flyingId() const { return m_flying ? double(m_flying->id) : 0; }
     QPointF flyPosition() const { return m_flyTarget.value_or(m_flyStart); }
     double flyTilt() const;

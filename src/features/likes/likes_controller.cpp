@@ -59,14 +59,14 @@ void LikesController::swipe(qint64 userId, const QString &action)
     const SwipeAction swipeAction
         = action == QLatin1String("like") ? SwipeAction::Like : SwipeAction::Pass;
     // No busy state: each press sends its own request, as the tile's buttons stay enabled.
-    QCoro::connect(
-        m_actions->swipe(userId, swipeAction), this, [this](const OutcomeOf<SwipeResult> &outcome) {
-            if (outcome.isFailed()) {
-                emit failed(outcome.message);
-                return;
-            }
-            // The tile leaves when the refetched list comes without that person.
-            if (const SwipeResult &result = *outcome.value; result.isMatch())
-                emit matched(QVariant::fromValue(*result.matchedUser), result.matchup->id);
-        });
+    QCoro::connect(m_actions->swipe(userId, swipeAction), this,
+                   [this](const OutcomeOf<SwipeResult> &outcome) {
+                       if (outcome.isFailed()) {
+                           emit failed(outcome.message);
+                           return;
+                       }
+                       // The tile leaves when the refetched list comes without that person.
+                       if (const SwipeResult &result = *outcome.value; result.isMatch())
+                           emit matched(*result.matchedUser, result.matchup->id);
+                   });
 }

@@ -19,11 +19,11 @@ class OnboardingController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ProfileActions *actions READ actions WRITE setActions NOTIFY actionsChanged)
+    Q_PROPERTY(ProfileActions *actions READ actions WRITE setActions NOTIFY actionsChanged FINAL)
     // The picked photos as local file addresses, in order, for the thumbnails.
-    Q_PROPERTY(QStringList photos READ photos NOTIFY photosChanged)
-    Q_PROPERTY(bool canAddPhoto READ canAddPhoto NOTIFY photosChanged)
-    Q_PROPERTY(bool finishing READ finishing NOTIFY finishingChanged)
+    Q_PROPERTY(QStringList photos READ photos NOTIFY photosChanged FINAL)
+    Q_PROPERTY(bool canAddPhoto READ canAddPhoto NOTIFY photosChanged FINAL)
+    Q_PROPERTY(bool finishing READ finishing NOTIFY finishingChanged FINAL)
 
 public:
     using QObject::QObject;

@@ -185,10 +185,10 @@ int ProfileController::height() const
     return m && m->profile.height ? int(*m->profile.height) : 0;
 }
 
-QVariant ProfileController::card() const
+UserCard ProfileController::card() const
 {
     const Me *m = me();
-    return m ? QVariant::fromValue(m->asCard()) : QVariant();
+    return m ? m->asCard() : UserCard();
 }
 
 void ProfileController::save(JsonBody changes, bool deck)
