@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -56,6 +58,6 @@ ApplicationWindow {
     // What the session has to tell outside any screen (a sign-in that will not be kept).
     Connections {
         target: window.scope.session
-        function onNotice(message) { Toasts.show(message, true) }
+        function onNotice(message: string) { Toasts.show(message, true) }
     }
 }

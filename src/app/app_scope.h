@@ -73,24 +73,24 @@ class AppScope : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the start-up or a test")
-    Q_PROPERTY(SessionNotifier *session READ sessionProvider CONSTANT)
-    Q_PROPERTY(ThemeNotifier *theme READ themeProvider CONSTANT)
-    Q_PROPERTY(Router *router READ routerProvider CONSTANT)
+    Q_PROPERTY(SessionNotifier *session READ sessionProvider CONSTANT FINAL)
+    Q_PROPERTY(ThemeNotifier *theme READ themeProvider CONSTANT FINAL)
+    Q_PROPERTY(Router *router READ routerProvider CONSTANT FINAL)
     // Holders that screens hand to their controllers; each is created when first read.
-    Q_PROPERTY(AsyncHolder *options READ optionsHolder CONSTANT)
-    Q_PROPERTY(AsyncHolder *likes READ likesHolder CONSTANT)
-    Q_PROPERTY(AsyncHolder *visitors READ visitorsHolder CONSTANT)
+    Q_PROPERTY(AsyncHolder *options READ optionsHolder CONSTANT FINAL)
+    Q_PROPERTY(AsyncHolder *likes READ likesHolder CONSTANT FINAL)
+    Q_PROPERTY(AsyncHolder *visitors READ visitorsHolder CONSTANT FINAL)
     // The city names and all interests, for the edit sheets.
-    Q_PROPERTY(AsyncHolder *cities READ citiesHolder CONSTANT)
-    Q_PROPERTY(AsyncHolder *interests READ interestsHolder CONSTANT)
-    Q_PROPERTY(MatchupsNotifier *matchups READ matchupsProvider CONSTANT)
-    Q_PROPERTY(PeopleActions *people READ peopleActions CONSTANT)
-    Q_PROPERTY(DeckActions *deck READ deckActions CONSTANT)
-    Q_PROPERTY(ChatActions *chats READ chatActions CONSTANT)
-    Q_PROPERTY(ProfileActions *profile READ profileActions CONSTANT)
-    Q_PROPERTY(AccountActions *account READ accountActions CONSTANT)
+    Q_PROPERTY(AsyncHolder *cities READ citiesHolder CONSTANT FINAL)
+    Q_PROPERTY(AsyncHolder *interests READ interestsHolder CONSTANT FINAL)
+    Q_PROPERTY(MatchupsNotifier *matchups READ matchupsProvider CONSTANT FINAL)
+    Q_PROPERTY(PeopleActions *people READ peopleActions CONSTANT FINAL)
+    Q_PROPERTY(DeckActions *deck READ deckActions CONSTANT FINAL)
+    Q_PROPERTY(ChatActions *chats READ chatActions CONSTANT FINAL)
+    Q_PROPERTY(ProfileActions *profile READ profileActions CONSTANT FINAL)
+    Q_PROPERTY(AccountActions *account READ accountActions CONSTANT FINAL)
     // Notifications on the desktop while the window is out of sight.
-    Q_PROPERTY(NewsWatcher *news READ newsWatcher CONSTANT)
+    Q_PROPERTY(NewsWatcher *news READ newsWatcher CONSTANT FINAL)
 
 public:
     struct Overrides
@@ -217,7 +217,7 @@ class ScopeSingleton : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(Scope)
     QML_SINGLETON
-    Q_PROPERTY(AppScope *current READ current CONSTANT)
+    Q_PROPERTY(AppScope *current READ current CONSTANT FINAL)
 
 public:
     using QObject::QObject;

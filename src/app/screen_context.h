@@ -20,17 +20,17 @@ class ScreenContext : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppScope *scope READ scope WRITE setScope NOTIFY changed)
-    Q_PROPERTY(QString path READ path WRITE setPath NOTIFY changed)
-    Q_PROPERTY(Router *router READ router NOTIFY changed)
-    Q_PROPERTY(QString routeName READ routeName NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(AppScope *scope READ scope WRITE setScope NOTIFY changed FINAL)
+    Q_PROPERTY(QString path READ path WRITE setPath NOTIFY changed FINAL)
+    Q_PROPERTY(Router *router READ router NOTIFY changed FINAL)
+    Q_PROPERTY(QString routeName READ routeName NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
     // A number for QML, which has no 64-bit integer type.
-    Q_PROPERTY(double id READ idForQml NOTIFY changed)
+    Q_PROPERTY(double id READ idForQml NOTIFY changed FINAL)
     // The shell tab the route belongs to, or -1 for a full-window route.
-    Q_PROPERTY(int tab READ tab NOTIFY changed)
+    Q_PROPERTY(int tab READ tab NOTIFY changed FINAL)
     // Whether the screen was opened above another and can go back to it.
-    Q_PROPERTY(bool closable READ isClosable NOTIFY changed)
+    Q_PROPERTY(bool closable READ isClosable NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;

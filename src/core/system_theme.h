@@ -8,7 +8,7 @@
 class SystemTheme : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
+    Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged FINAL)
 public:
     explicit SystemTheme(QObject *parent = nullptr);
 

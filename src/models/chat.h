@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -23,6 +25,18 @@ struct Gift
 // One message of a conversation. `readAt` only means something on the user's own messages.
 struct Message
 {
+    Q_GADGET
+    QML_VALUE_TYPE(message)
+    // What a bubble reads; a part the message lacks reads as empty.
+    Q_PROPERTY(double id READ qmlId FINAL)
+    Q_PROPERTY(QString body MEMBER body FINAL)
+    Q_PROPERTY(bool isMine MEMBER isMine FINAL)
+    Q_PROPERTY(QString reaction READ reactionText FINAL)
+    Q_PROPERTY(QString giftEmoji READ giftEmoji FINAL)
+    Q_PROPERTY(QString photoUrl READ photoAddress FINAL)
+    Q_PROPERTY(bool isRead READ isRead FINAL)
+
+public:
     qint64 id = 0;
     QString body;
     bool isMine = false;
@@ -34,6 +48,12 @@ struct Message
 
     static Message fromJson(const QJsonObject &json);
     bool operator==(const Message &) const = default;
+
+    double qmlId() const { return double(id); }
+    QString reactionText() const { return reaction.value_or(QString()); }
+    QString giftEmoji() const { return gift ? gift->emoji : QString(); }
+    QString photoAddress() const { return photoUrl.value_or(QString()); }
+    bool isRead() const { return readAt.has_value(); }
 };
 
 // One conversation: a mutual match, with or without messages yet.

@@ -24,9 +24,9 @@ struct Options
 {
     Q_GADGET
     // For QML: the report reasons as {value, label}, in the service's order.
-    Q_PROPERTY(QVariantList reportReasons READ reportReasonItems CONSTANT)
+    Q_PROPERTY(QVariantList reportReasons READ reportReasonItems CONSTANT FINAL)
     // The emojis a message can be answered with, in the service's order.
-    Q_PROPERTY(QStringList reactions MEMBER reactions CONSTANT)
+    Q_PROPERTY(QStringList reactions MEMBER reactions CONSTANT FINAL)
 
 public:
     QList<Option> genders;

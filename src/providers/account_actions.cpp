@@ -72,3 +72,10 @@ QCoro::Task<> AccountActions::unblock(qint64 userId)
     m_parts.blocks()->invalidate();
     m_parts.deck()->state().invalidate();
 }
+
+QCoro::Task<Outcome> AccountActions::unblockPerson(Ask<bool> confirm, qint64 userId)
+{
+    return askThenAttempt<bool>(
+        this, std::move(confirm), [this, userId](bool) { return unblock(userId); },
+        QStringLiteral("Пользователь разблокирован"));
+}

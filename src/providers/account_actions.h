@@ -3,6 +3,7 @@
 #include "core/json_body.h"
 #include "models/me.h"
 #include "models/user_card.h"
+#include "providers/outcome.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -31,7 +32,7 @@ class AccountActions : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
     // The blocked people (a list of UserCard), fetched when first read.
-    Q_PROPERTY(AsyncHolder *blocks READ blocksHolder CONSTANT)
+    Q_PROPERTY(AsyncHolder *blocks READ blocksHolder CONSTANT FINAL)
 
 public:
     struct Parts
@@ -66,6 +67,8 @@ public:
     // The person leaves the blocked list, and may come back to the deck, once both are
     // fetched again.
     QCoro::Task<> unblock(qint64 userId);
+    // The same, asked first (yes/no).
+    QCoro::Task<Outcome> unblockPerson(Ask<bool> confirm, qint64 userId);
 
 signals:
     // The signed-in user (or their absence) changed.

@@ -43,12 +43,12 @@ class AsyncHolder : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
-    Q_PROPERTY(bool loading READ isLoading NOTIFY changed)
-    Q_PROPERTY(QVariant data READ data NOTIFY changed)
-    Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed)
-    Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ isRefreshing NOTIFY changed)
+    Q_PROPERTY(bool loading READ isLoading NOTIFY changed FINAL)
+    Q_PROPERTY(QVariant data READ data NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasValue READ hasValue NOTIFY changed FINAL)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY changed FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed FINAL)
+    Q_PROPERTY(bool refreshing READ isRefreshing NOTIFY changed FINAL)
 
 public:
     enum class Status { Loading, Data, Error };

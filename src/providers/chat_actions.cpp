@@ -4,8 +4,10 @@
 #include "data/repositories/chat_repository.h"
 #include "data/repositories/moderation_repository.h"
 #include "providers/async_value.h"
+#include "providers/chat_notifier.h"
 #include "providers/deck_notifier.h"
 #include "providers/matchups_notifier.h"
+#include "providers/person_flows.h"
 
 ChatActions::ChatActions(Parts parts, QObject *parent)
     : QObject(parent)
@@ -79,4 +81,87 @@ QCoro::Task<std::optional<QList<Gift>>> ChatActions::gifts()
     if (!self || !holder || !catalogue->value())
         co_return std::nullopt;
     co_return *catalogue->value();
+}
+
+QCoro::Task<Outcome> ChatActions::loadOlder(qint64 matchupId)
+{
+    return attempt(chat(matchupId)->loadMore());
+}
+
+QCoro::Task<Outcome> ChatActions::send(qint64 matchupId, QString text)
+{
+    QPointer<ChatNotifier> conversation = chat(matchupId);
+    QCoro::Task<> sending = conversation->send(text);
+    const Outcome outcome = co_await attempt(std::move(sending));
+    if (outcome.isDone() && conversation && conversation->draft().trimmed() == text)
+        conversation->setDraft(QString());
+    co_return outcome;
+}
+
+QCoro::Task<PickResult> ChatActions::pickPhoto(Ask<QString> source)
+{
+    QPointer<ChatActions> self(this);
+    const std::optional<QString> from = co_await source();
+    if (!self || !from)
+        co_return PickResult{};
+    const auto request
+        = ImagePicker::forUpload(*from == QLatin1String("camera") ? ImagePicker::Source::Camera
+                                                                  : ImagePicker::Source::Gallery,
+                                 1);
+    co_return co_await m_parts.picker.pick(request);
+}
+
+QCoro::Task<Outcome> ChatActions::sendPhoto(qint64 matchupId, PickedImage photo)
+{
+    QCoro::Task<> sending = chat(matchupId)->sendPhoto(photo.path());
+    co_return co_await attempt(std::move(sending));
+}
+
+QCoro::Task<Outcome> ChatActions::sendGift(qint64 matchupId, Ask<QString> gift)
+{
+    QPointer<ChatActions> self(this);
+    const std::optional<QString> key = co_await gift();
+    if (!self || !key || key->isEmpty())
+        co_return Outcome::dismissed();
+    QCoro::Task<> sending = chat(matchupId)->sendGift(*key);
+    co_return co_await attempt(std::move(sending));
+}
+
+QCoro::Task<Outcome> ChatActions::react(qint64 matchupId, qint64 messageId, Ask<QString> reaction)
+{
+    QPointer<ChatActions> self(this);
+    const std::optional<QString> emoji = co_await reaction();
+    if (!self || !emoji || emoji->isEmpty())
+        co_return Outcome::dismissed();
+    QCoro::Task<> reacting = chat(matchupId)->react(messageId, *emoji);
+    co_return co_await attempt(std::move(reacting));
+}
+
+QCoro::Task<Outcome> ChatActions::deleteMessage(qint64 matchupId, qint64 messageId,
+                                                Ask<bool> confirm)
+{
+    return askThenAttempt<bool>(this, std::move(confirm), [this, matchupId, messageId](bool) {
+        return chat(matchupId)->deleteMessage(messageId);
+    });
+}
+
+QCoro::Task<Outcome> ChatActions::unmatch(qint64 matchupId, Ask<bool> confirm)
+{
+    return askThenAttempt<bool>(
+        this, std::move(confirm), [this, matchupId](bool) { return unmatch(matchupId); },
+        QStringLiteral("Пара удалена"));
+}
+
+QCoro::Task<Outcome> ChatActions::blockPartner(Ask<bool> confirm, qint64 userId)
+{
+    // The screen closes after: nothing to say.
+    return PersonFlows::block(
+        this, std::move(confirm), [this, userId] { return block(userId); }, QString());
+}
+
+QCoro::Task<Outcome> ChatActions::reportPartner(Ask<QVariantMap> sheet, qint64 userId)
+{
+    return PersonFlows::report(this, std::move(sheet), [this, userId](const ReportChoice &choice) {
+        return report(choice.description, choice.reason, userId);
+    });
 }

@@ -14,11 +14,11 @@ class MatchupsNotifier;
 class ChatNotifier : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT)
+    Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT FINAL)
     // The rows of the conversation view: newest first.
-    Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
-    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged)
-    Q_PROPERTY(bool loadingMore READ isLoadingMore NOTIFY pagingChanged)
+    Q_PROPERTY(MessageListModel *messages READ messages CONSTANT FINAL)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY pagingChanged FINAL)
+    Q_PROPERTY(bool loadingMore READ isLoadingMore NOTIFY pagingChanged FINAL)
 
 public:
     ChatNotifier(qint64 matchupId, ChatRepository &repository, MatchupsNotifier &matchups,

@@ -1,5 +1,6 @@
 #include "deck_actions.h"
 
+#include "core/api_exception.h"
 #include "core/preferences.h"
 #include "data/repositories/discover_repository.h"
 #include "data/repositories/moderation_repository.h"
@@ -8,6 +9,7 @@
 #include "providers/deck_filters_notifier.h"
 #include "providers/deck_notifier.h"
 #include "providers/matchups_notifier.h"
+#include "providers/person_flows.h"
 #include "providers/session_notifier.h"
 
 DeckActions::DeckActions(Parts parts, QObject *parent)
@@ -33,24 +35,39 @@ void DeckActions::reload()
     m_parts.deck.reload();
 }
 
-QCoro::Task<SwipeResult> DeckActions::swipe(qint64 userId, SwipeAction action)
+QCoro::Task<OutcomeOf<SwipeResult>> DeckActions::swipe(qint64 userId, SwipeAction action)
 {
     QPointer<DeckActions> self(this);
-    SwipeResult result = co_await m_parts.deck.swipe(userId, action);
+    OutcomeOf<SwipeResult> outcome;
+    try {
+        outcome.value = co_await m_parts.deck.swipe(userId, action);
+    } catch (...) {
+        // An answer that could not be read is said plainly, like a refusal.
+        outcome.kind = Outcome::Kind::Failed;
+        outcome.message = displayText(std::current_exception());
+        co_return outcome;
+    }
+    outcome.kind = Outcome::Kind::Done;
+    const SwipeResult &result = *outcome.value;
     if (self && result.matchup && result.matchedUser) {
         // A new pair: the person leaves the likes, the conversation joins the list.
         m_parts.likes.invalidate();
         m_parts.matchups.state().invalidate();
     }
-    co_return result;
+    co_return outcome;
 }
 
-QCoro::Task<> DeckActions::rewind()
+QCoro::Task<Outcome> DeckActions::rewind()
 {
     QPointer<DeckActions> self(this);
-    co_await m_parts.discover.rewind();
+    try {
+        co_await m_parts.discover.rewind();
+    } catch (const ApiException &e) {
+        co_return Outcome::failed(e.message());
+    }
     if (self)
         reload();
+    co_return Outcome::done();
 }
 
 QCoro::Task<QString> DeckActions::resetSwipes()
@@ -62,7 +79,27 @@ QCoro::Task<QString> DeckActions::resetSwipes()
     co_return text;
 }
 
-QCoro::Task<> DeckActions::attention()
+QCoro::Task<Outcome> DeckActions::resetSwipes(Ask<bool> confirm)
+{
+    QPointer<DeckActions> self(this);
+    const std::optional<bool> yes = co_await confirm();
+    if (!self || !yes.value_or(false))
+        co_return Outcome::dismissed();
+    QString text;
+    try {
+        text = co_await resetSwipes();
+    } catch (const ApiException &e) {
+        co_return Outcome::failed(e.message());
+    }
+    co_return Outcome::done(std::move(text));
+}
+
+QCoro::Task<Outcome> DeckActions::attention()
+{
+    return attempt(boost(), QStringLiteral("Вы в центре внимания на 30 минут."));
+}
+
+QCoro::Task<> DeckActions::boost()
 {
     QPointer<DeckActions> self(this);
     co_await m_parts.discover.activateAttention();
@@ -99,6 +136,19 @@ QCoro::Task<> DeckActions::updateSearch(JsonBody changes)
         m_parts.deck.state().invalidate();
 }
 
+QCoro::Task<Outcome> DeckActions::blockPerson(Ask<bool> confirm, qint64 userId)
+{
+    return PersonFlows::block(
+        this, std::move(confirm), [this, userId] { return block(userId); }, PersonFlows::blocked);
+}
+
+QCoro::Task<Outcome> DeckActions::reportPerson(Ask<QVariantMap> sheet, qint64 userId)
+{
+    return PersonFlows::report(this, std::move(sheet), [this, userId](const ReportChoice &choice) {
+        return report(choice.description, choice.reason, userId);
+    });
+}
+
 const Me *DeckActions::me() const
 {
     const auto &me = m_parts.session.me();
@@ -108,6 +158,14 @@ const Me *DeckActions::me() const
 QCoro::Task<bool> DeckActions::hintSeen()
 {
     return m_parts.preferences.swipeHintSeen();
+}
+
+QCoro::Task<> DeckActions::showHint(Ask<QVariant> hint)
+{
+    QPointer<DeckActions> self(this);
+    co_await hint();
+    if (self)
+        co_await markHintSeen();
 }
 
 QCoro::Task<> DeckActions::markHintSeen()

@@ -2,6 +2,7 @@
 
 #include "core/json_body.h"
 #include "models/deck.h"
+#include "providers/outcome.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -32,8 +33,8 @@ class DeckActions : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
     // The deck: loading, failed, or a Deck.
-    Q_PROPERTY(AsyncHolder *state READ state CONSTANT)
-    Q_PROPERTY(DeckFiltersNotifier *filters READ filters CONSTANT)
+    Q_PROPERTY(AsyncHolder *state READ state CONSTANT FINAL)
+    Q_PROPERTY(DeckFiltersNotifier *filters READ filters CONSTANT FINAL)
 
 public:
     struct Parts
@@ -57,20 +58,28 @@ public:
     DeckFiltersNotifier *filters() const { return &m_parts.filters; }
 
     Q_INVOKABLE void reload();
-    // A failure reaches the caller and leaves the deck holding the card.
-    QCoro::Task<SwipeResult> swipe(qint64 userId, SwipeAction action);
-    QCoro::Task<> rewind();
-    // The service's text for the toast.
+    // Done with what the service answered; a failure (of any kind: an answer that cannot be read
+    // too) leaves the deck holding the card.
+    QCoro::Task<OutcomeOf<SwipeResult>> swipe(qint64 userId, SwipeAction action);
+    QCoro::Task<Outcome> rewind();
+    // The service's text for the toast; a failure reaches the caller.
     QCoro::Task<QString> resetSwipes();
-    QCoro::Task<> attention();
-    QCoro::Task<> block(qint64 userId);
-    QCoro::Task<> report(std::optional<QString> description, QString reason, qint64 userId);
-    // Saves changed search settings (PATCH /profile with exactly `changes`).
+    // The same, asked first; done with the service's text.
+    QCoro::Task<Outcome> resetSwipes(Ask<bool> confirm);
+    QCoro::Task<Outcome> attention();
+    // Asked first (a yes/no question, the report sheet); the deck is fetched again after.
+    QCoro::Task<Outcome> blockPerson(Ask<bool> confirm, qint64 userId);
+    QCoro::Task<Outcome> reportPerson(Ask<QVariantMap> sheet, qint64 userId);
+    // Saves changed search settings (PATCH /profile with exactly `changes`); a failure reaches
+    // the caller.
     QCoro::Task<> updateSearch(JsonBody changes);
     // The signed-in user's account, or nothing.
     const Me *me() const;
 
     QCoro::Task<bool> hintSeen();
+    // Shows the hint, and marks it seen however it was closed: the screen that asked may be
+    // gone by then.
+    QCoro::Task<> showHint(Ask<QVariant> hint);
     QCoro::Task<> markHintSeen();
 
 signals:
@@ -78,5 +87,9 @@ signals:
     void accountChanged();
 
 private:
+    QCoro::Task<> boost();
+    QCoro::Task<> block(qint64 userId);
+    QCoro::Task<> report(std::optional<QString> description, QString reason, qint64 userId);
+
     Parts m_parts;
 };

@@ -11,10 +11,10 @@ class DeckFiltersNotifier : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
-    Q_PROPERTY(bool online READ online NOTIFY changed)
-    Q_PROPERTY(bool verified READ verified NOTIFY changed)
-    Q_PROPERTY(bool commonInterests READ commonInterests NOTIFY changed)
-    Q_PROPERTY(bool active READ isActive NOTIFY changed)
+    Q_PROPERTY(bool online READ online NOTIFY changed FINAL)
+    Q_PROPERTY(bool verified READ verified NOTIFY changed FINAL)
+    Q_PROPERTY(bool commonInterests READ commonInterests NOTIFY changed FINAL)
+    Q_PROPERTY(bool active READ isActive NOTIFY changed FINAL)
 
 public:
     explicit DeckFiltersNotifier(QObject *parent = nullptr)

@@ -13,7 +13,7 @@ class DeckFiltersNotifier;
 class DeckNotifier : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT)
+    Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT FINAL)
 
 public:
     // The deck is fetched anew in the background once fewer cards than this remain.

@@ -11,7 +11,7 @@ class MatchupListModel : public RecordListModel<Matchup>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its holder")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role {

@@ -15,9 +15,9 @@ class MatchupsNotifier : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
-    Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT)
-    Q_PROPERTY(MatchupListModel *list READ list CONSTANT)
-    Q_PROPERTY(qint64 unreadTotal READ unreadTotal NOTIFY unreadTotalChanged)
+    Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT FINAL)
+    Q_PROPERTY(MatchupListModel *list READ list CONSTANT FINAL)
+    Q_PROPERTY(qint64 unreadTotal READ unreadTotal NOTIFY unreadTotalChanged FINAL)
 
 public:
     explicit MatchupsNotifier(ChatRepository &repository, QObject *parent = nullptr);

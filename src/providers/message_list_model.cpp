@@ -47,6 +47,8 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
         return ChatTexts::spokenName(m);
     case HasReactionRole:
         return m.reaction.has_value();
+    case MessageRole:
+        return QVariant::fromValue(m);
     }
     return {};
 }
@@ -58,5 +60,6 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
             {GiftEmojiRole, "giftEmoji"},   {GiftNameRole, "giftName"},
             {PhotoUrlRole, "photoUrl"},     {ReadAtRole, "readAt"},
             {CreatedAtRole, "createdAt"},   {TimeTextRole, "timeText"},
-            {SpokenNameRole, "spokenName"}, {HasReactionRole, "hasReaction"}};
+            {SpokenNameRole, "spokenName"}, {HasReactionRole, "hasReaction"},
+            {MessageRole, "message"}};
 }

@@ -11,7 +11,7 @@ class MessageListModel : public RecordListModel<Message>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its holder")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role {
@@ -27,6 +27,7 @@ public:
         TimeTextRole,   // "HH:mm"
         SpokenNameRole, // the text, or what it holds, and the time
         HasReactionRole,
+        MessageRole, // the whole message, a `message` for QML
     };
 
     explicit MessageListModel(QObject *parent = nullptr);

@@ -37,7 +37,7 @@ class NewsWatcher : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
     // The settings' "Уведомления на компьютере".
-    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged FINAL)
 
 public:
     static constexpr std::chrono::milliseconds defaultInterval{30000};

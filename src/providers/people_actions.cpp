@@ -1,9 +1,12 @@
 #include "people_actions.h"
 
+#include "core/api_exception.h"
 #include "data/repositories/discover_repository.h"
 #include "data/repositories/moderation_repository.h"
 #include "providers/async_value.h"
+#include "providers/chat_notifier.h"
 #include "providers/deck_notifier.h"
+#include "providers/person_flows.h"
 
 PeopleActions::PeopleActions(DiscoverRepository &discover, ModerationRepository &moderation,
                              AsyncHolder &likes, DeckNotifier &deck, ChatFor chatFor,
@@ -17,10 +20,18 @@ PeopleActions::PeopleActions(DiscoverRepository &discover, ModerationRepository 
     , m_chatFor(std::move(chatFor))
 {}
 
-QCoro::Task<SwipeResult> PeopleActions::swipe(qint64 userId, SwipeAction action)
+QCoro::Task<OutcomeOf<SwipeResult>> PeopleActions::swipe(qint64 userId, SwipeAction action)
 {
     QPointer<PeopleActions> self(this);
-    SwipeResult result = co_await m_discover.swipe(userId, action);
+    OutcomeOf<SwipeResult> outcome;
+    try {
+        outcome.value = co_await m_discover.swipe(userId, action);
+    } catch (const ApiException &e) {
+        outcome.kind = Outcome::Kind::Failed;
+        outcome.message = e.message();
+        co_return outcome;
+    }
+    outcome.kind = Outcome::Kind::Done;
     if (self) {
         // The person leaves the likes list and the deck when they are fetched again.
         if (m_likes)
@@ -28,7 +39,7 @@ QCoro::Task<SwipeResult> PeopleActions::swipe(qint64 userId, SwipeAction action)
         if (m_deck)
             m_deck->state().invalidate();
     }
-    co_return result;
+    co_return outcome;
 }
 
 QCoro::Task<> PeopleActions::block(qint64 userId)
@@ -47,4 +58,22 @@ QCoro::Task<> PeopleActions::report(std::optional<QString> description, QString 
                                     qint64 userId)
 {
     co_await m_moderation.report(std::move(description), std::move(reason), userId);
+}
+
+QCoro::Task<Outcome> PeopleActions::blockPerson(Ask<bool> confirm, qint64 userId)
+{
+    return PersonFlows::block(
+        this, std::move(confirm), [this, userId] { return block(userId); }, PersonFlows::blocked);
+}
+
+QCoro::Task<Outcome> PeopleActions::reportPerson(Ask<QVariantMap> sheet, qint64 userId)
+{
+    return PersonFlows::report(this, std::move(sheet), [this, userId](const ReportChoice &choice) {
+        return report(choice.description, choice.reason, userId);
+    });
+}
+
+QCoro::Task<Outcome> PeopleActions::sendFirstMessage(qint64 matchupId, QString text)
+{
+    return attempt(m_chatFor(matchupId)->send(std::move(text)));
 }

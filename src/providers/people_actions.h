@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/deck.h"
+#include "providers/outcome.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -33,14 +34,22 @@ public:
                   AsyncHolder &likes, DeckNotifier &deck, ChatFor chatFor,
                   std::function<void()> blocksChanged = {}, QObject *parent = nullptr);
 
-    // A failure reaches the caller; nothing is marked stale then.
-    QCoro::Task<SwipeResult> swipe(qint64 userId, SwipeAction action);
+    // Done with what the service answered (a match, or none); nothing is marked stale after a
+    // failure.
+    QCoro::Task<OutcomeOf<SwipeResult>> swipe(qint64 userId, SwipeAction action);
+    // Failures reach the caller.
     QCoro::Task<> block(qint64 userId);
-    QCoro::Task<> report(std::optional<QString> description, QString reason, qint64 userId);
+    // Asked first (a yes/no question, the report sheet), then done as block() and report() do.
+    QCoro::Task<Outcome> blockPerson(Ask<bool> confirm, qint64 userId);
+    QCoro::Task<Outcome> reportPerson(Ask<QVariantMap> sheet, qint64 userId);
+    // The first message of a new pair, sent into its conversation.
+    QCoro::Task<Outcome> sendFirstMessage(qint64 matchupId, QString text);
     // The conversation of a matchup, kept for the run.
     ChatNotifier *chat(qint64 matchupId) const { return m_chatFor(matchupId); }
 
 private:
+    QCoro::Task<> report(std::optional<QString> description, QString reason, qint64 userId);
+
     DiscoverRepository &m_discover;
     ModerationRepository &m_moderation;
     QPointer<AsyncHolder> m_likes;

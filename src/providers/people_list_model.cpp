@@ -60,9 +60,9 @@ QHash<int, QByteArray> PeopleListModel::roleNames() const
         {VisitedAtRole, "visitedAt"}, {TitleRole, "title"},       {InfoLineRole, "infoLine"}};
 }
 
-QVariant PeopleListModel::cardAt(int row) const
+UserCard PeopleListModel::cardAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return QVariant::fromValue(items().at(row));
+    return items().at(row);
 }

@@ -11,7 +11,7 @@ class PeopleListModel : public RecordListModel<UserCard>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by its controller")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role {
@@ -35,7 +35,7 @@ public:
     // The visitors list tells when each visit was; the likes list never does.
     void setLikesTab(bool likesTab) { m_likesTab = likesTab; }
     // The whole card of a row, for the details view; an invalid value for a row not there.
-    Q_INVOKABLE QVariant cardAt(int row) const;
+    Q_INVOKABLE UserCard cardAt(int row) const;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 

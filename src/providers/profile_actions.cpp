@@ -1,5 +1,6 @@
 #include "profile_actions.h"
 
+#include "core/image_picker.h"
 #include "data/repositories/profile_repository.h"
 #include "providers/deck_notifier.h"
 #include "providers/session_notifier.h"
@@ -34,10 +35,20 @@ QCoro::Task<> ProfileActions::save(JsonBody changes, bool deck)
         m_parts.deck.state().invalidate();
 }
 
-QCoro::Task<> ProfileActions::uploadPhotos(QStringList files)
+namespace {
+QStringList pathsOf(const QList<PickedImage> &photos)
+{
+    QStringList files;
+    for (const PickedImage &photo : photos)
+        files << photo.path();
+    return files;
+}
+} // namespace
+
+QCoro::Task<> ProfileActions::uploadPhotos(QList<PickedImage> photos)
 {
     QPointer<ProfileActions> self(this);
-    co_await m_parts.profile.uploadPhotos(std::move(files));
+    co_await m_parts.profile.uploadPhotos(pathsOf(photos));
     if (self)
         co_await m_parts.session.refresh();
 }
@@ -66,10 +77,10 @@ QCoro::Task<> ProfileActions::reorderPhotos(QList<qint64> ids)
         co_await m_parts.session.refresh();
 }
 
-QCoro::Task<> ProfileActions::finishOnboarding(QStringList files, JsonBody fields)
+QCoro::Task<> ProfileActions::finishOnboarding(QList<PickedImage> photos, JsonBody fields)
 {
     QPointer<ProfileActions> self(this);
-    co_await m_parts.profile.uploadPhotos(std::move(files));
+    co_await m_parts.profile.uploadPhotos(pathsOf(photos));
     if (!self)
         co_return;
     co_await m_parts.profile.update(std::move(fields));
@@ -77,10 +88,10 @@ QCoro::Task<> ProfileActions::finishOnboarding(QStringList files, JsonBody field
         co_await m_parts.session.refresh();
 }
 
-QCoro::Task<> ProfileActions::submitSelfie(QString file)
+QCoro::Task<> ProfileActions::submitSelfie(PickedImage selfie)
 {
     if (VerificationNotifier *verification = m_parts.verification())
-        co_await verification->submit(std::move(file));
+        co_await verification->submit(selfie.path());
 }
 
 QCoro::Task<> ProfileActions::logout()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/image_picker.h"
 #include "core/json_body.h"
 #include "models/me.h"
 
@@ -15,7 +16,6 @@ Q_MOC_INCLUDE("providers/async_value.h")
 
 class AsyncHolder;
 class DeckNotifier;
-class ImagePicker;
 class ProfileRepository;
 class SessionNotifier;
 class VerificationNotifier;
@@ -30,7 +30,7 @@ class ProfileActions : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
     // The selfie review's state: loading, failed, or a VerificationState.
-    Q_PROPERTY(AsyncHolder *verificationState READ verificationState CONSTANT)
+    Q_PROPERTY(AsyncHolder *verificationState READ verificationState CONSTANT FINAL)
 
 public:
     struct Parts
@@ -55,16 +55,17 @@ public:
     // PATCH /profile with exactly `changes`, then the session refreshed; `deck` when the change
     // alters who is shown in the deck (city, interests, search settings).
     QCoro::Task<> save(JsonBody changes, bool deck);
-    QCoro::Task<> uploadPhotos(QStringList files);
+    // The handles keep the prepared files until the upload has ended either way.
+    QCoro::Task<> uploadPhotos(QList<PickedImage> photos);
     QCoro::Task<> deletePhoto(qint64 id);
     QCoro::Task<> makePrimary(qint64 id);
     // The complete list of the user's photo ids in their new order.
     QCoro::Task<> reorderPhotos(QList<qint64> ids);
     // The onboarding page's answers: every photo in one upload, then the fields, then the
     // session refreshed (whose account now says whether the sign-up is complete).
-    QCoro::Task<> finishOnboarding(QStringList files, JsonBody fields);
+    QCoro::Task<> finishOnboarding(QList<PickedImage> photos, JsonBody fields);
     // Selfie for review; the outcome lands in the verification state, never thrown.
-    QCoro::Task<> submitSelfie(QString file);
+    QCoro::Task<> submitSelfie(PickedImage selfie);
     QCoro::Task<> logout();
 
 private:

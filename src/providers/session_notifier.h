@@ -19,9 +19,9 @@ class SessionNotifier : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
-    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
-    Q_PROPERTY(QString message READ message NOTIFY stateChanged)
-    Q_PROPERTY(bool onboarded READ isOnboarded NOTIFY stateChanged)
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString message READ message NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool onboarded READ isOnboarded NOTIFY stateChanged FINAL)
 
 public:
     enum Status {

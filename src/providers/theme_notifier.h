@@ -16,11 +16,11 @@ class ThemeNotifier : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
-    Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged)
-    Q_PROPERTY(bool dark READ isDark NOTIFY paletteChanged)
-    Q_PROPERTY(ThemePalette palette READ palette NOTIFY paletteChanged)
-    Q_PROPERTY(ThemePalette light READ light CONSTANT)
-    Q_PROPERTY(ThemePalette darkPalette READ darkPalette CONSTANT)
+    Q_PROPERTY(Mode mode READ mode NOTIFY modeChanged FINAL)
+    Q_PROPERTY(bool dark READ isDark NOTIFY paletteChanged FINAL)
+    Q_PROPERTY(ThemePalette palette READ palette NOTIFY paletteChanged FINAL)
+    Q_PROPERTY(ThemePalette light READ light CONSTANT FINAL)
+    Q_PROPERTY(ThemePalette darkPalette READ darkPalette CONSTANT FINAL)
 
 public:
     enum Mode {

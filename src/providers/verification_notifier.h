@@ -11,7 +11,7 @@ class VerificationRepository;
 class VerificationNotifier : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT)
+    Q_PROPERTY(AsyncHolder *state READ stateHolder CONSTANT FINAL)
 
 public:
     explicit VerificationNotifier(VerificationRepository &repository, QObject *parent = nullptr);

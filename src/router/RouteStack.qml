@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora
@@ -13,7 +15,7 @@ StackView {
 
     // Pages are pushed as the component, so that the view owns them and destroys each one
     // it pops or clears (a page made outside would live on with its sheets and timers).
-    function pushPage(path, operation) {
+    function pushPage(path: string, operation: int): void {
         view.push(routePage, { scope: view.scope, path: path }, operation)
     }
 
@@ -29,15 +31,15 @@ StackView {
 
     Connections {
         target: view.router
-        function onOpened(stack, path) {
+        function onOpened(stack: int, path: string) {
             if (stack === view.stackId)
                 view.pushPage(path, StackView.PushTransition)
         }
-        function onClosed(stack, depth) {
+        function onClosed(stack: int, depth: int) {
             if (stack === view.stackId && view.depth > depth)
                 view.pop(view.get(depth - 1))
         }
-        function onReset(stack, paths) {
+        function onReset(stack: int, paths: var) {
             if (stack !== view.stackId)
                 return
             view.clear(StackView.Immediate)

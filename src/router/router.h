@@ -23,11 +23,11 @@ class Router : public QObject, public Navigator
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("held by the scope")
-    Q_PROPERTY(QString location READ location NOTIFY navigated)
-    Q_PROPERTY(int tab READ tab NOTIFY navigated)
-    Q_PROPERTY(int tabCount READ tabCount CONSTANT)
+    Q_PROPERTY(QString location READ location NOTIFY navigated FINAL)
+    Q_PROPERTY(int tab READ tab NOTIFY navigated FINAL)
+    Q_PROPERTY(int tabCount READ tabCount CONSTANT FINAL)
     // The shell's tabs, left to right: {name, path, title, icon, selectedIcon}.
-    Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
+    Q_PROPERTY(QVariantList tabs READ tabs CONSTANT FINAL)
 
 public:
     static constexpr int topLevel = -1;

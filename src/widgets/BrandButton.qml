@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Velmora.Core
@@ -19,7 +21,7 @@ Item {
     signal clicked()
 
     // Presses end here, so a busy or disabled button never reports one.
-    function _activate() {
+    function _activate(): void {
         if (root.enabled && !root.busy)
             root.clicked();
     }

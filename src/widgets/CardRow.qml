@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -28,7 +30,7 @@ AbstractButton {
     readonly property color accent: Theme.palette.primary
 
     // Enter does what a click does; Space is handled by the button itself.
-    function activate() {
+    function activate(): void {
         if (!row.enabled || !row.interactive)
             return;
         if (row.checkable) {

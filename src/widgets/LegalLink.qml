@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora.Core
 import Velmora.Widgets
@@ -9,7 +11,7 @@ Text {
 
     property string path
 
-    function _open() {
+    function _open(): void {
         Links.openSite(root.path);
     }
 

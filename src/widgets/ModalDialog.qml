@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora.Core
@@ -15,10 +17,10 @@ Dialog {
 
     signal finished(var result)
 
-    function ask() {
+    function ask(): void {
         modalRequest.open();
     }
-    function answer(value) {
+    function answer(value: var): void {
         modalRequest.answer(value);
     }
 

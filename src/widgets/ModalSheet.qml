@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora.Core
@@ -27,7 +29,7 @@ Popup {
 
     // Lets the content's own scrolling pull the sheet up first; returns the part of `delta`
     // (in pixels) that the sheet did not take.
-    function grow(delta) {
+    function grow(delta: real): real {
         if (!fullHeight || delta <= 0 || _windowHeight <= 0 || fraction >= maxFraction)
             return delta;
         const room = (maxFraction - fraction) * _windowHeight;
@@ -38,10 +40,10 @@ Popup {
 
     signal finished(var result)
 
-    function ask() {
+    function ask(): void {
         modalRequest.open();
     }
-    function answer(value) {
+    function answer(value: var): void {
         modalRequest.answer(value);
     }
 

@@ -19,7 +19,7 @@ ModalSheet {
     readonly property bool _failed: !!options && !options.loading && options.hasError
     readonly property var _reasons: options && options.data ? options.data.reportReasons : []
 
-    function _choose(value) {
+    function _choose(value: string): void {
         const trimmed = description.text.trim();
         const result = { reason: value };
         if (trimmed.length > 0)

@@ -24,7 +24,7 @@ FocusScope {
         return -1;
     }
 
-    function _choose(index) {
+    function _choose(index: int): void {
         if (index >= 0 && index < options.length && options[index].value !== value)
             chosen(options[index].value);
     }

@@ -15,7 +15,7 @@ Item {
     readonly property alias menu: menu
 
     // At the pointer for a click, under the cursor for the keyboard.
-    function open(fromKeyboard: bool) {
+    function open(fromKeyboard: bool): void {
         root.field.forceActiveFocus(Qt.PopupFocusReason);
         if (fromKeyboard) {
             const at = root.field.cursorRectangle;

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora.Core
@@ -19,7 +21,7 @@ Item {
     property bool _nextError: false
     property bool _hasNext: false
 
-    function _show(message, error) {
+    function _show(message: string, error: bool): void {
         _nextMessage = message;
         _nextError = error;
         _hasNext = true;
@@ -32,7 +34,7 @@ Item {
     // a screen's bottom buttons: items that declare `keepsToastAbove`), in this item's
     // coordinates; the height when none is shown.
     property real _floor: height
-    function _findFloor(item) {
+    function _findFloor(item: var): real {
         if (!item || !item.visible)
             return height;
         let top = height;
@@ -43,10 +45,10 @@ Item {
             top = Math.min(top, _findFloor(children[i]));
         return top;
     }
-    function _takeNext() {
+    function _takeNext(): void {
         hide.stop();
         _hasNext = false;
-        _floor = Window.window ? _findFloor(Window.window.contentItem) : height;
+        _floor = Window.contentItem ? _findFloor(Window.contentItem) : height;
         bar.shownMessage = _nextMessage;
         bar.shownError = _nextError;
         bar.opacity = 0;
@@ -57,13 +59,13 @@ Item {
     // The top of the highest open sheet or dialog in this item's coordinates (the window's
     // height when none is open). Dimmers span the whole window and do not count.
     readonly property real _coveredFrom: {
-        const overlay = Overlay.overlay;
+        var overlay = Overlay.overlay;
         if (!overlay)
             return height;
-        let top = overlay.height;
-        const items = overlay.children;
-        for (let i = 0; i < items.length; ++i) {
-            const item = items[i];
+        var top = overlay.height;
+        var items = overlay.children;
+        for (var i = 0; i < items.length; ++i) {
+            var item = items[i];
             if ((bar.background && item === bar.background.parent) || !item.visible || item.opacity === 0)
                 continue;
             if (item.y <= 0 && item.height >= overlay.height)
@@ -77,7 +79,7 @@ Item {
 
     Connections {
         target: Toasts
-        function onRequested(message, error) { root._show(message, error) }
+        function onRequested(message: string, error: bool) { root._show(message, error) }
     }
 
     Timer {

@@ -16,7 +16,7 @@ class IconFont : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString family READ family CONSTANT)
+    Q_PROPERTY(QString family READ family CONSTANT FINAL)
 
 public:
     explicit IconFont(QObject *parent = nullptr);

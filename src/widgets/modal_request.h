@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ask.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -16,10 +18,10 @@ class ModalRequest : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged FINAL)
     // What closing without an answer gives QML's `finished` (a yes/no question: false).
-    Q_PROPERTY(QVariant dismissedAnswer MEMBER m_dismissedAnswer NOTIFY viewChanged)
-    Q_PROPERTY(bool pending READ isPending NOTIFY pendingChanged)
+    Q_PROPERTY(QVariant dismissedAnswer MEMBER m_dismissedAnswer NOTIFY viewChanged FINAL)
+    Q_PROPERTY(bool pending READ isPending NOTIFY pendingChanged FINAL)
 
 public:
     using QObject::QObject;
@@ -45,6 +47,13 @@ public:
             co_return std::nullopt;
         co_return answer->value<T>();
     }
+    // The question for a facade's flow to put (askFor<T>() when asked); a request that is gone
+    // by then counts as dismissed.
+    template<typename T>
+    Ask<T> asking()
+    {
+        return [request = QPointer<ModalRequest>(this)] { return askVia<T>(request); };
+    }
 
 signals:
     void viewChanged();
@@ -59,6 +68,14 @@ private slots:
     void viewClosed();
 
 private:
+    template<typename T>
+    static QCoro::Task<std::optional<T>> askVia(QPointer<ModalRequest> request)
+    {
+        if (!request)
+            co_return std::nullopt;
+        co_return co_await request->askFor<T>();
+    }
+
     QPointer<QObject> m_view;
     QVariant m_dismissedAnswer;
     std::optional<QVariant> m_answer;

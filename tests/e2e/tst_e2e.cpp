@@ -363,13 +363,14 @@ private slots:
         QFETCH(QString, call);
         QFETCH(QString, ready);
         QQmlComponent component(m_engine.get());
-        component.setData(QStringLiteral("import QtQuick\nimport Velmora\n"
-                                         "Item { required property AppScope scope\n"
-                                         "  function show() { editor.%1 }\n"
-                                         "  %2 }")
-                              .arg(call, element)
-                              .toUtf8(),
-                          QUrl(QStringLiteral("qrc:/e2e/Editor.qml")));
+        component.setData(
+            QStringLiteral("import QtQuick\nimport Velmora\nimport Velmora.features.editors\n"
+                           "Item { required property AppScope scope\n"
+                           "  function show() { editor.%1 }\n"
+                           "  %2 }")
+                .arg(call, element)
+                .toUtf8(),
+            QUrl(QStringLiteral("qrc:/e2e/Editor.qml")));
         QObject *holder = component.beginCreate(m_engine->rootContext());
         QVERIFY2(holder, qPrintable(component.errorString()));
         std::unique_ptr<QObject> owner(holder);

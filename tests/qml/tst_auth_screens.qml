@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Velmora
+import Velmora.features.auth
 
 // The sign-in and registration forms as the user sees them: messages only after a submit,
 // under the fields that fail, and the birth-date line above the main button.

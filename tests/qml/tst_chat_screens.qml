@@ -203,7 +203,7 @@ Item {
             const controller = named("chatController");
             controller.pollInterval = 600000; // the tests poll by hand
             // Conversations are kept for the run: each test starts this one afresh.
-            controller.draft = "";
+            named("chatComposer").draft = "";
             controller.retry();
             return controller;
         }

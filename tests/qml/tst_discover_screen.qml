@@ -85,15 +85,15 @@ Item {
             controller.swipeTop("like");
             // At once: busy, the card flying from rest, the next card on top.
             verify(controller.busy);
-            verify(controller.flying);
-            compare(controller.flyingId, 1);
+            verify(controller.gesture.flying);
+            compare(controller.gesture.flyingId, 1);
             compare(controller.topId, 2);
-            compare(controller.flyPosition, Qt.point(0, 0));
+            compare(controller.gesture.flyPosition, Qt.point(0, 0));
             // One frame later it is sent off.
-            tryVerify(() => controller.flyTargetSet, 2000);
-            compare(controller.flyPosition, Qt.point(700, -120));
+            tryVerify(() => controller.gesture.flyTargetSet, 2000);
+            compare(controller.gesture.flyPosition, Qt.point(700, -120));
             tryCompare(controller, "busy", false, 3000);
-            verify(!controller.flying);
+            verify(!controller.gesture.flying);
             compare(controller.topId, 2);
             compare(testSupport.lastBody("POST", "/swipes"), '{"target_user_id":1,"action":"like"}');
             verify(controller.canRewind);
@@ -200,13 +200,13 @@ Item {
             for (let i = 1; i <= 6; ++i)
                 mouseMove(root, c.x + i * 15, c.y);
             // The card stays under the pointer: it has moved as far as the pointer.
-            compare(controller.drag.x, 90);
+            compare(controller.gesture.drag.x, 90);
             compare(top.x, 90);
             mouseRelease(root, c.x + 90, c.y);
-            compare(controller.drag, Qt.point(0, 0));
-            verify(controller.snappingBack);
-            wait(350);
-            compare(top.x, 0);
+            compare(controller.gesture.drag, Qt.point(0, 0));
+            verify(controller.gesture.snappingBack);
+            // Home after the 260 ms animation (later on a busy machine).
+            tryCompare(top, "x", 0, 2000);
             compare(testSupport.requestCount("POST", "/swipes"), before);
         }
 
@@ -219,7 +219,7 @@ Item {
             for (let i = 1; i <= 10; ++i)
                 mouseMove(root, c.x - i * 20, c.y);
             // The card follows the pointer, tilted and stamped.
-            verify(controller.drag.x < -110);
+            verify(controller.gesture.drag.x < -110);
             verify(top.x < -110);
             verify(top.rotation < 0);
             verify(findChild(screen, "passStamp").visible);

@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Velmora
 import Velmora.Widgets
+import Velmora.features.editors
 
 // The edit sheets give a value or nothing, and never talk to the service.
 Item {

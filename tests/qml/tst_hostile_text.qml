@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtTest
 import Velmora
 import Velmora.Widgets
+import Velmora.features.chats
+import Velmora.features.editors
 
 // Markup in what the service sends is shown as the characters it is made of: it loads no
 // image, crashes nothing and changes no look. Every list and sheet fed from /options, /cities,

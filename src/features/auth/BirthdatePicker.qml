@@ -4,6 +4,8 @@ import QtQuick.Layouts
 import Velmora.Core
 import Velmora.Widgets
 
+// Not `pragma ComponentBehavior: Bound`: Qt 6.4's MonthGrid sets context properties on its
+// delegates, which a bound delegate refuses with a warning per day cell.
 // A date picker bounded by `from` and `to`, opening on `initial`. The answer is the chosen
 // date; `picked(date)` says the same. By keyboard: the arrows move the day (a week up and
 // down), Page Up/Down the month, Home/End to the earliest/latest date, Enter takes the date,
@@ -40,23 +42,25 @@ ModalDialog {
                  ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(Theme.units.dialogWidth, parent ? parent.width - 2 * Theme.units.spacingXl : Theme.units.dialogWidth)
 
-    function _day(d) {
+    function _day(d: var): var {
         return new Date(d.getFullYear(), d.getMonth(), d.getDate())
     }
-    function within(d) {
-        const day = _day(d)
-        return day >= _day(from) && day <= _day(to)
+    // Days compared by their times: compiled, Date objects do not compare by value.
+    function within(d: var): bool {
+        const day = _day(d).getTime()
+        return day >= _day(from).getTime() && day <= _day(to).getTime()
     }
-    function _show(d) {
+    function _show(d: var): void {
         grid.month = d.getMonth()
         grid.year = d.getFullYear()
     }
     // Moves the selection by days (or months), never past the limits.
-    function _move(days, months) {
+    function _move(days: int, months: int): void {
         const next = months
             ? new Date(selected.getFullYear(), selected.getMonth() + months, selected.getDate())
             : new Date(selected.getFullYear(), selected.getMonth(), selected.getDate() + days)
-        const bounded = next < _day(from) ? _day(from) : next > _day(to) ? _day(to) : next
+        const bounded = next.getTime() < _day(from).getTime() ? _day(from)
+                      : next.getTime() > _day(to).getTime() ? _day(to) : next
         selected = bounded
         _show(bounded)
     }

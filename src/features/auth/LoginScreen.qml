@@ -23,7 +23,7 @@ Page {
         session: screen.context.scope.session
     }
 
-    function submit() {
+    function submit(): void {
         form.submit(email.text, password.text)
     }
 

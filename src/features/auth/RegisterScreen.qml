@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,7 +22,7 @@ Page {
         session: screen.context.scope.session
     }
 
-    function submit() {
+    function submit(): void {
         form.submit(name.text, email.text, password.text, confirmation.text)
     }
 

@@ -7,8 +7,8 @@ class LoginForm : public SessionForm
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
-    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY changed FINAL)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
 
 public:
     using SessionForm::SessionForm;

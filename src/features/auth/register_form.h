@@ -10,18 +10,19 @@ class RegisterForm : public SessionForm
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
-    Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
-    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
-    Q_PROPERTY(QString confirmationError READ confirmationError NOTIFY changed)
-    Q_PROPERTY(QString gender READ gender WRITE setGender NOTIFY changed)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY changed FINAL)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY changed FINAL)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
+    Q_PROPERTY(QString confirmationError READ confirmationError NOTIFY changed FINAL)
+    Q_PROPERTY(QString gender READ gender WRITE setGender NOTIFY changed FINAL)
     // Dates reach QML as local midnights (its `date` type); only the calendar day counts.
-    Q_PROPERTY(QDateTime birthdate READ birthdateAsTime WRITE setBirthdateFromTime NOTIFY changed)
-    Q_PROPERTY(QString birthdateText READ birthdateText NOTIFY changed)
-    Q_PROPERTY(QDateTime today READ todayAsTime WRITE setTodayFromTime NOTIFY changed)
-    Q_PROPERTY(QDateTime latestBirthdate READ latestAsTime NOTIFY changed)
-    Q_PROPERTY(QDateTime earliestBirthdate READ earliestAsTime NOTIFY changed)
-    Q_PROPERTY(QDateTime initialBirthdate READ initialAsTime NOTIFY changed)
+    Q_PROPERTY(
+        QDateTime birthdate READ birthdateAsTime WRITE setBirthdateFromTime NOTIFY changed FINAL)
+    Q_PROPERTY(QString birthdateText READ birthdateText NOTIFY changed FINAL)
+    Q_PROPERTY(QDateTime today READ todayAsTime WRITE setTodayFromTime NOTIFY changed FINAL)
+    Q_PROPERTY(QDateTime latestBirthdate READ latestAsTime NOTIFY changed FINAL)
+    Q_PROPERTY(QDateTime earliestBirthdate READ earliestAsTime NOTIFY changed FINAL)
+    Q_PROPERTY(QDateTime initialBirthdate READ initialAsTime NOTIFY changed FINAL)
 
 public:
     using SessionForm::SessionForm;

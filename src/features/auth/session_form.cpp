@@ -1,8 +1,9 @@
 #include "session_form.h"
+
 #include "core/logging.h"
+#include "providers/outcome.h"
 
-#include "core/api_exception.h"
-
+#include <QCoroTask>
 #include <QDebug>
 
 void SessionForm::setSession(SessionNotifier *session)
@@ -36,25 +37,18 @@ void SessionForm::send(std::function<QCoro::Task<>(SessionNotifier &)> request)
     m_error.clear();
     emit changed();
 
-    [](QPointer<SessionForm> self, SessionNotifier *session,
-       std::function<QCoro::Task<>(SessionNotifier &)> request) -> QCoro::Task<> {
-        QString error;
-        try {
-            co_await request(*session);
-        } catch (const ApiException &e) {
-            error = e.message();
-        } catch (const UnreadableAnswer &) {
-            // Said in Russian; the detail goes to the log.
-            error = displayText(std::current_exception());
-        } catch (const std::exception &e) {
-            // Not a refusal but a fault of our own: the user still learns that nothing happened.
-            qCWarning(lcSession).noquote() << "Запрос формы не выполнен: " << e.what();
-            error = QStringLiteral("Не удалось выполнить запрос. Попробуйте ещё раз.");
-        }
-        if (!self)
-            co_return;
-        self->m_error = error;
-        self->m_busy = false;
-        emit self->changed();
-    }(this, m_session, std::move(request));
+    QCoro::connect(attempt(request(*m_session), {}, AlsoFailing::Anything), this,
+                   [this](const Outcome &outcome) {
+                       QString error = outcome.message;
+                       if (outcome.fault) {
+                           // Not a refusal but a fault of our own: the user still learns that
+                           // nothing happened.
+                           qCWarning(lcSession).noquote() << "Запрос формы не выполнен: " << error;
+                           error
+                               = QStringLiteral("Не удалось выполнить запрос. Попробуйте ещё раз.");
+                       }
+                       m_error = outcome.isFailed() ? error : QString();
+                       m_busy = false;
+                       emit changed();
+                   });
 }

@@ -15,9 +15,9 @@ class SessionForm : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(SessionNotifier *session READ session WRITE setSession NOTIFY sessionChanged)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(SessionNotifier *session READ session WRITE setSession NOTIFY sessionChanged FINAL)
+    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;

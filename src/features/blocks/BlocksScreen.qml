@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.common
 
 // "Заблокированные": the people the user blocked, each with a way to unblock them after a
 // confirmation. A pull down past the top, F5 or Ctrl+R fetch the list again.

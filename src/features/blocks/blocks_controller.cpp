@@ -1,10 +1,11 @@
 #include "blocks_controller.h"
 
-#include "core/api_exception.h"
 #include "features/settings/account_rules.h"
 #include "providers/account_actions.h"
 #include "providers/async_value.h"
 #include "widgets/modal_request.h"
+
+#include <QCoroTask>
 
 QVariant BlockedListModel::data(const QModelIndex &index, int role) const
 {
@@ -64,37 +65,21 @@ void BlocksController::unblock(double userId)
         return;
     for (const UserCard &card : m_people.items()) {
         if (card.id == qint64(userId) && !m_pending.contains(card.id)) {
-            runUnblock(card);
+            confirmUnblock(card);
             return;
         }
     }
 }
 
-QCoro::Task<> BlocksController::runUnblock(UserCard card)
+void BlocksController::confirmUnblock(const UserCard &card)
 {
-    QPointer<BlocksController> self(this);
-    QPointer<AccountActions> actions = m_actions;
     m_pending.insert(card.id);
     m_question = AccountRules::unblockQuestion(card.name);
     emit questionChanged();
-    const std::optional<bool> yes = co_await m_unblockConfirm->askFor<bool>();
-    if (!self)
-        co_return;
-    if (!actions || !yes.value_or(false)) {
-        m_pending.remove(card.id);
-        co_return;
-    }
-    QString failure;
-    try {
-        co_await actions->unblock(card.id);
-    } catch (const ApiException &e) {
-        failure = e.message();
-    }
-    if (!self)
-        co_return;
-    m_pending.remove(card.id);
-    if (failure.isEmpty())
-        emit toast(QStringLiteral("Пользователь разблокирован"), false);
-    else
-        emit toast(failure, true);
+    QCoro::connect(m_actions->unblockPerson(m_unblockConfirm->asking<bool>(), card.id), this,
+                   [this, id = card.id](const Outcome &outcome) {
+                       m_pending.remove(id);
+                       if (outcome.hasMessage())
+                           emit toast(outcome.message, outcome.isFailed());
+                   });
 }

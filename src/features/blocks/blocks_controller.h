@@ -2,7 +2,6 @@
 
 #include "providers/people_list_model.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -38,14 +37,14 @@ class BlocksController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AccountActions *actions READ actions WRITE setActions NOTIFY sourceChanged)
+    Q_PROPERTY(AccountActions *actions READ actions WRITE setActions NOTIFY sourceChanged FINAL)
     // The blocked list's holder: loading, failed, or a list of UserCard.
-    Q_PROPERTY(AsyncHolder *state READ state NOTIFY sourceChanged)
-    Q_PROPERTY(BlockedListModel *people READ people CONSTANT)
-    Q_PROPERTY(bool empty READ isEmpty NOTIFY listChanged)
+    Q_PROPERTY(AsyncHolder *state READ state NOTIFY sourceChanged FINAL)
+    Q_PROPERTY(BlockedListModel *people READ people CONSTANT FINAL)
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY listChanged FINAL)
     // The confirmation's title for the person asked about now.
-    Q_PROPERTY(QString question READ question NOTIFY questionChanged)
-    Q_PROPERTY(ModalRequest *unblockConfirm MEMBER m_unblockConfirm NOTIFY questionChanged)
+    Q_PROPERTY(QString question READ question NOTIFY questionChanged FINAL)
+    Q_PROPERTY(ModalRequest *unblockConfirm MEMBER m_unblockConfirm NOTIFY questionChanged FINAL)
 
 public:
     explicit BlocksController(QObject *parent = nullptr);
@@ -71,7 +70,7 @@ signals:
 
 private:
     void sync();
-    QCoro::Task<> runUnblock(UserCard card);
+    void confirmUnblock(const UserCard &card);
 
     QPointer<AccountActions> m_actions;
     QPointer<AsyncHolder> m_state;

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.details
 
 // One conversation: the partner in the header, the messages with the newest at the bottom
 // (older ones load while scrolling up), and the composer. The conversation is polled every
@@ -28,11 +29,6 @@ Page {
         objectName: "chatController"
         actions: screen.context.scope.chats
         matchupId: screen.context.id
-        sourceSheet: sourceSheet.request
-        giftSheet: giftSheet.request
-        actionsSheet: actionsSheet.request
-        reactionSheet: reactionSheet.request
-        deleteConfirm: deleteConfirm.request
         reportSheet: reportSheet.request
         unmatchConfirm: unmatchConfirm.request
         blockConfirm: blockConfirm.request
@@ -42,17 +38,34 @@ Page {
             if (toastText.length > 0)
                 Toasts.show(toastText, false);
         }
+    }
+    ChatComposer {
+        id: chatComposer
+        objectName: "chatComposer"
+        chat: controller
+        sourceSheet: sourceSheet.request
+        giftSheet: giftSheet.request
+        onToast: (text, error) => Toasts.showFor(screen, text, error)
         onScrollToBottom: if (messageList.visible) messageList.showNewest()
+    }
+    MessageMenu {
+        id: messageMenu
+        objectName: "messageMenu"
+        chat: controller
+        actionsSheet: actionsSheet.request
+        reactionSheet: reactionSheet.request
+        deleteConfirm: deleteConfirm.request
+        onToast: (text, error) => Toasts.showFor(screen, text, error)
     }
 
     PhotoSourceSheet { id: sourceSheet; objectName: "sourceSheet" }
-    GiftSheet { id: giftSheet; objectName: "giftSheet"; gifts: controller.gifts }
-    MessageActionsSheet { id: actionsSheet; objectName: "actionsSheet"; entries: controller.actionEntries }
+    GiftSheet { id: giftSheet; objectName: "giftSheet"; gifts: chatComposer.gifts }
+    MessageActionsSheet { id: actionsSheet; objectName: "actionsSheet"; entries: messageMenu.entries }
     ReactionSheet {
         id: reactionSheet
         objectName: "reactionSheet"
         options: screen.context.scope.options
-        current: controller.currentReaction
+        current: messageMenu.currentReaction
     }
     ConfirmDialog {
         id: deleteConfirm
@@ -264,7 +277,7 @@ Page {
                 property int shownCount: 0
                 // Reached the top while a page was still coming: look again once it is in.
                 property bool olderWanted: false
-                function checkOldest() {
+                function checkOldest(): void {
                     if (!visible || toOldest > 80)
                         return;
                     if (controller.loadingMore)
@@ -276,7 +289,7 @@ Page {
                 // Whether the newest message is in sight: kept in sight when the list changes
                 // height (it opens before its final layout; the composer grows and shrinks).
                 property bool atNewest: true
-                function showNewest() {
+                function showNewest(): void {
                     positionViewAtBeginning();
                     atNewest = true;
                 }
@@ -300,10 +313,10 @@ Page {
                 }
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
-                Keys.onMenuPressed: if (currentIndex >= 0) controller.openActions(currentIndex)
+                Keys.onMenuPressed: if (currentIndex >= 0) messageMenu.open(currentIndex)
                 Keys.onPressed: (event) => {
                     if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier) && currentIndex >= 0) {
-                        controller.openActions(currentIndex);
+                        messageMenu.open(currentIndex);
                         event.accepted = true;
                     }
                 }
@@ -311,7 +324,7 @@ Page {
                 delegate: MessageBubble {
                     width: ListView.view.width
                     current: ListView.isCurrentItem && ListView.view.activeFocus
-                    onActionsRequested: (row) => controller.openActions(row)
+                    onActionsRequested: (row) => messageMenu.open(row)
                     onPhotoOpened: (url) => viewer.show(url)
                 }
             }
@@ -320,7 +333,7 @@ Page {
             id: composer
             objectName: "composer"
             Layout.fillWidth: true
-            controller: controller
+            composer: chatComposer
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,7 +15,7 @@ Rectangle {
     // Toasts show above the composer, never over it.
     readonly property bool keepsToastAbove: true
 
-    required property ChatController controller
+    required property ChatComposer composer
     readonly property int maxLength: 2000
     readonly property alias field: field
 
@@ -39,14 +41,14 @@ Rectangle {
             objectName: "photoButton"
             text: "Фотография"
             iconName: "photo_camera"
-            enabled: !root.controller.sending
-            onClicked: root.controller.sendPhoto()
+            enabled: !root.composer.sending
+            onClicked: root.composer.sendPhoto()
         }
         ComposerButton {
             objectName: "giftButton"
             text: "Подарок"
             iconName: "card_giftcard"
-            onClicked: root.controller.sendGift()
+            onClicked: root.composer.sendGift()
         }
         ScrollView {
             id: scroller
@@ -62,7 +64,7 @@ Rectangle {
                 objectName: "messageField"
                 readonly property real lineHeight: fontMetrics.height
                 placeholderText: "Сообщение…"
-                text: root.controller.draft
+                text: root.composer.draft
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
                 font.pixelSize: Theme.units.fontBodyLarge
@@ -92,7 +94,7 @@ Rectangle {
                         remove(at, at + excess);
                         return;
                     }
-                    root.controller.draft = text;
+                    root.composer.draft = text;
                 }
                 Keys.onReturnPressed: (event) => root._enter(event)
                 Keys.onEnterPressed: (event) => root._enter(event)
@@ -104,15 +106,15 @@ Rectangle {
             Layout.preferredHeight: root.sendSize
             Layout.alignment: Qt.AlignVCenter
             // Disabled, not only dimmed, while there is nothing to send or a send is running.
-            enabled: root.controller.canSend && !root.controller.sending
+            enabled: root.composer.canSend && !root.composer.sending
             readonly property bool accessibleControl: true
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: "Отправить"
-            Accessible.onPressAction: root.controller.send()
-            Keys.onReturnPressed: root.controller.send()
-            Keys.onEnterPressed: root.controller.send()
-            Keys.onSpacePressed: root.controller.send()
+            Accessible.onPressAction: root.composer.send()
+            Keys.onReturnPressed: root.composer.send()
+            Keys.onEnterPressed: root.composer.send()
+            Keys.onSpacePressed: root.composer.send()
             ToolTip.text: "Отправить"
             ToolTip.visible: sendMouse.containsMouse
             ToolTip.delay: 600
@@ -120,7 +122,7 @@ Rectangle {
             BrandFill {
                 anchors.fill: parent
                 radius: width / 2
-                opacity: root.controller.canSend || root.controller.sending ? 1 : 0.5
+                opacity: root.composer.canSend || root.composer.sending ? 1 : 0.5
             }
             Rectangle {
                 anchors.fill: parent
@@ -138,7 +140,7 @@ Rectangle {
             }
             Icon {
                 anchors.centerIn: parent
-                visible: !root.controller.sending
+                visible: !root.composer.sending
                 name: "send"
                 size: Theme.units.iconMedium
                 color: Theme.palette.onPrimary
@@ -146,7 +148,7 @@ Rectangle {
             Spinner {
                 objectName: "sendProgress"
                 anchors.centerIn: parent
-                visible: root.controller.sending
+                visible: root.composer.sending
                 width: Theme.units.iconSmall
                 height: Theme.units.iconSmall
                 color: Theme.palette.onPrimary
@@ -157,26 +159,26 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.controller.send()
+                onClicked: root.composer.send()
             }
         }
     }
 
-    function _enter(event) {
+    function _enter(event: var): void {
         if (event.modifiers & Qt.ShiftModifier) {
             field.insert(field.cursorPosition, "\n");
         } else {
-            root.controller.send();
+            root.composer.send();
         }
         event.accepted = true;
     }
 
     Connections {
-        target: root.controller
+        target: root.composer
         // A sent message empties the field; anything else that changes the draft shows too.
         function onDraftChanged() {
-            if (field.text !== root.controller.draft)
-                field.text = root.controller.draft;
+            if (field.text !== root.composer.draft)
+                field.text = root.composer.draft;
         }
     }
 

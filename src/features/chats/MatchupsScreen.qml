@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.common
 
 // "Чаты": new matches as a strip of round photos, then the conversations with the last
 // message, its time and the unread count, in the service's order. A click, or Enter on a
@@ -21,7 +22,7 @@ Page {
     readonly property color accent: Theme.palette.brand
     readonly property bool hasList: !!controller.state && controller.state.hasValue
 
-    function openChat(matchupId) {
+    function openChat(matchupId: real): void {
         screen.context.router.open("/chat/" + matchupId);
     }
 

@@ -1,5 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import Velmora
 import Velmora.Core
 import Velmora.Widgets
 
@@ -16,15 +19,17 @@ Item {
     readonly property int photoMaxHeight: 320
 
     required property int index
-    required property var messageId
-    required property string body
-    required property bool isMine
-    required property var reaction
-    required property var giftEmoji
-    required property var photoUrl
-    required property var readAt
+    // The message as the list holds it; the parts below are read from it.
+    required property message message
     required property string timeText
     required property string spokenName
+    readonly property real messageId: message.id
+    readonly property string body: message.body
+    readonly property bool isMine: message.isMine
+    readonly property string reaction: message.reaction
+    readonly property string giftEmoji: message.giftEmoji
+    readonly property string photoUrl: message.photoUrl
+    readonly property bool read: message.isRead
     // Whether this bubble is the list's current (keyboard) item.
     property bool current: false
 
@@ -146,10 +151,10 @@ Item {
                     objectName: "readMark"
                     visible: root.isMine
                     anchors.verticalCenter: parent.verticalCenter
-                    name: root.readAt ? "done_all" : "done"
+                    name: root.read ? "done_all" : "done"
                     size: Theme.units.fontLabel
                     color: Theme.alpha(Theme.palette.onPrimary, 0.7)
-                    Accessible.name: root.readAt ? "Прочитано" : "Отправлено"
+                    Accessible.name: root.read ? "Прочитано" : "Отправлено"
                 }
                 Label {
                     objectName: "reaction"

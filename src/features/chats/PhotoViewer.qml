@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora.Core
@@ -11,7 +13,7 @@ Popup {
     readonly property real minZoom: 1
     readonly property real maxZoom: 5
 
-    function show(photoUrl) {
+    function show(photoUrl: string): void {
         url = photoUrl;
         photo.scale = 1;
         photo.x = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/chat.h"
+#include "providers/outcome.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -24,53 +24,40 @@ Q_MOC_INCLUDE("providers/message_list_model.h")
 Q_MOC_INCLUDE("widgets/modal_request.h")
 
 // One open conversation: its messages and paging, the poll every few seconds while it is open,
-// the composer's draft and sending, the sheets a message and the header open, and what
-// follows each answer. Every step after a wait goes on only while the screen is still open.
+// the header with the partner, and what the header's menu does (report, part, block). The
+// composer (ChatComposer) and a message's menu (MessageMenu) are elements of their own over this
+// one.
 class ChatController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(ChatActions *actions READ actions WRITE setActions NOTIFY sourcesChanged)
+    Q_PROPERTY(ChatActions *actions READ actions WRITE setActions NOTIFY actionsChanged FINAL)
     // A number for QML, which has no 64-bit integer type.
-    Q_PROPERTY(
-        double matchupId READ matchupIdForQml WRITE setMatchupIdFromQml NOTIFY sourcesChanged)
+    Q_PROPERTY(double matchupId READ matchupIdForQml WRITE setMatchupIdFromQml NOTIFY
+                   matchupIdChanged FINAL)
     // How often the conversation is polled while open, in milliseconds.
-    Q_PROPERTY(int pollInterval READ pollInterval WRITE setPollInterval NOTIFY sourcesChanged)
-    Q_PROPERTY(AsyncHolder *state READ state NOTIFY sourcesChanged)
+    Q_PROPERTY(
+        int pollInterval READ pollInterval WRITE setPollInterval NOTIFY pollIntervalChanged FINAL)
+    Q_PROPERTY(AsyncHolder *state READ state NOTIFY conversationChanged FINAL)
     // Newest first: the view builds the list from the bottom up.
-    Q_PROPERTY(MessageListModel *messages READ messages NOTIFY sourcesChanged)
+    Q_PROPERTY(MessageListModel *messages READ messages NOTIFY conversationChanged FINAL)
     // An older page is on its way.
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged)
+    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged FINAL)
 
-    Q_PROPERTY(bool hasPartner READ hasPartner NOTIFY partnerChanged)
-    Q_PROPERTY(QString title READ title NOTIFY partnerChanged)
-    Q_PROPERTY(QString partnerPhotoUrl READ partnerPhotoUrl NOTIFY partnerChanged)
-    Q_PROPERTY(bool partnerOnline READ partnerOnline NOTIFY partnerChanged)
-    Q_PROPERTY(QString lastSeen READ lastSeen NOTIFY partnerChanged)
-    Q_PROPERTY(QVariant partnerCard READ partnerCard NOTIFY partnerChanged)
-    Q_PROPERTY(QString unmatchQuestion READ unmatchQuestion NOTIFY partnerChanged)
-    Q_PROPERTY(QString blockQuestion READ blockQuestion NOTIFY partnerChanged)
+    Q_PROPERTY(bool hasPartner READ hasPartner NOTIFY partnerChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY partnerChanged FINAL)
+    Q_PROPERTY(QString partnerPhotoUrl READ partnerPhotoUrl NOTIFY partnerChanged FINAL)
+    Q_PROPERTY(bool partnerOnline READ partnerOnline NOTIFY partnerChanged FINAL)
+    Q_PROPERTY(QString lastSeen READ lastSeen NOTIFY partnerChanged FINAL)
+    Q_PROPERTY(UserCard partnerCard READ partnerCard NOTIFY partnerChanged FINAL)
+    Q_PROPERTY(QString unmatchQuestion READ unmatchQuestion NOTIFY partnerChanged FINAL)
+    Q_PROPERTY(QString blockQuestion READ blockQuestion NOTIFY partnerChanged FINAL)
 
-    Q_PROPERTY(QString draft READ draft WRITE setDraft NOTIFY draftChanged)
-    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
-    Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
-
-    // The sheets and questions, asked and awaited from here; the screen declares them.
-    Q_PROPERTY(ModalRequest *sourceSheet MEMBER m_sourceSheet NOTIFY sheetsChanged)
-    Q_PROPERTY(ModalRequest *giftSheet MEMBER m_giftSheet NOTIFY sheetsChanged)
-    Q_PROPERTY(ModalRequest *actionsSheet MEMBER m_actionsSheet NOTIFY sheetsChanged)
-    Q_PROPERTY(ModalRequest *reactionSheet MEMBER m_reactionSheet NOTIFY sheetsChanged)
-    Q_PROPERTY(ModalRequest *deleteConfirm MEMBER m_deleteConfirm NOTIFY sheetsChanged)
-    Q_PROPERTY(ModalRequest *reportSheet MEMBER m_reportSheet NOTIFY sheetsChanged)
-    Q_PROPERTY(ModalRequest *unmatchConfirm MEMBER m_unmatchConfirm NOTIFY sheetsChanged)
-    Q_PROPERTY(ModalRequest *blockConfirm MEMBER m_blockConfirm NOTIFY sheetsChanged)
-    // What the gift sheet offers: {key, emoji, name} in catalogue order.
-    Q_PROPERTY(QVariantList gifts READ gifts NOTIFY giftsChanged)
-    // The entries of the open actions sheet: {key, label, destructive}.
-    Q_PROPERTY(QVariantList actionEntries READ actionEntries NOTIFY targetChanged)
-    // The reaction of the message the sheets are about ("" without one).
-    Q_PROPERTY(QString currentReaction READ currentReaction NOTIFY targetChanged)
+    // The header menu's questions, asked from here; the screen declares them.
+    Q_PROPERTY(ModalRequest *reportSheet MEMBER m_reportSheet NOTIFY sheetsChanged FINAL)
+    Q_PROPERTY(ModalRequest *unmatchConfirm MEMBER m_unmatchConfirm NOTIFY sheetsChanged FINAL)
+    Q_PROPERTY(ModalRequest *blockConfirm MEMBER m_blockConfirm NOTIFY sheetsChanged FINAL)
 
 public:
     explicit ChatController(QObject *parent = nullptr);
@@ -83,6 +70,8 @@ public:
     void setMatchupIdFromQml(double id) { setMatchupId(qint64(id)); }
     int pollInterval() const { return m_pollTimer.interval(); }
     void setPollInterval(int ms);
+    // The conversation shown, or none without actions or an id.
+    ChatNotifier *conversation() const;
     AsyncHolder *state() const;
     MessageListModel *messages() const;
     bool loadingMore() const;
@@ -92,24 +81,10 @@ public:
     QString partnerPhotoUrl() const;
     bool partnerOnline() const;
     QString lastSeen() const;
-    QVariant partnerCard() const;
+    UserCard partnerCard() const { return m_partner.value_or(UserCard()); }
     QString unmatchQuestion() const;
     QString blockQuestion() const;
 
-    QString draft() const;
-    void setDraft(const QString &draft);
-    bool sending() const { return m_sending; }
-    bool canSend() const;
-
-    QVariantList gifts() const { return m_gifts; }
-    QVariantList actionEntries() const;
-    QString currentReaction() const;
-
-    Q_INVOKABLE void send();
-    Q_INVOKABLE void sendPhoto();
-    Q_INVOKABLE void sendGift();
-    // The actions sheet for the message in `row` of `messages`.
-    Q_INVOKABLE void openActions(int row);
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void poll();
     // Loads the conversation anew (the error view's button).
@@ -122,37 +97,24 @@ public:
     void componentComplete() override;
 
 signals:
-    void sourcesChanged();
+    void actionsChanged();
+    void matchupIdChanged();
+    void pollIntervalChanged();
+    // Another conversation is shown (other actions or another id).
+    void conversationChanged();
     void loadingMoreChanged();
     void partnerChanged();
-    void draftChanged();
-    void sendingChanged();
-    void canSendChanged();
     void sheetsChanged();
-    void giftsChanged();
-    void targetChanged();
     void toast(const QString &text, bool error);
     // The conversation is gone: close the screen, and show `toastText` on the one below
     // when it is not empty.
     void closeRequested(const QString &toastText);
-    // A message of the user's was added: show the newest.
-    void scrollToBottom();
 
 private:
-    ChatNotifier *chat() const;
     void followPartner();
-    void setSending(bool sending);
     // Polls the current conversation (once the screen is complete) and hears its paging.
     void followChat();
-    QCoro::Task<> runSend(QString text);
-    QCoro::Task<> runSendPhoto();
-    QCoro::Task<> runSendGift();
-    QCoro::Task<> runActions(Message message);
-    QCoro::Task<> runReact(Message message);
-    QCoro::Task<> runDelete(Message message);
-    QCoro::Task<> runReport(UserCard partner);
-    QCoro::Task<> runUnmatch(UserCard partner);
-    QCoro::Task<> runBlock(UserCard partner);
+    void show(const Outcome &outcome);
 
     QMetaObject::Connection m_pagingConnection;
     QPointer<ChatActions> m_actions;
@@ -160,15 +122,7 @@ private:
     bool m_complete = false;
     QTimer m_pollTimer;
     std::optional<UserCard> m_partner;
-    bool m_sending = false;
-    QVariantList m_gifts;
-    std::optional<Message> m_target; // the message the actions and reaction sheets are about
 
-    QPointer<ModalRequest> m_sourceSheet;
-    QPointer<ModalRequest> m_giftSheet;
-    QPointer<ModalRequest> m_actionsSheet;
-    QPointer<ModalRequest> m_reactionSheet;
-    QPointer<ModalRequest> m_deleteConfirm;
     QPointer<ModalRequest> m_reportSheet;
     QPointer<ModalRequest> m_unmatchConfirm;
     QPointer<ModalRequest> m_blockConfirm;

@@ -4,6 +4,8 @@
 #include "providers/async_value.h"
 #include "providers/matchups_notifier.h"
 
+#include <QCoroTask>
+
 MatchupsController::MatchupsController(QObject *parent)
     : QObject(parent)
 {}
@@ -61,13 +63,10 @@ void MatchupsController::refresh()
         return;
     m_refreshing = true;
     emit refreshingChanged();
-    [](QPointer<MatchupsController> self, QPointer<MatchupsNotifier> matchups) -> QCoro::Task<> {
-        co_await matchups->reload();
-        if (self) {
-            self->m_refreshing = false;
-            emit self->refreshingChanged();
-        }
-    }(this, m_matchups);
+    QCoro::connect(m_matchups->reload(), this, [this] {
+        m_refreshing = false;
+        emit refreshingChanged();
+    });
 }
 
 void MatchupsController::retry()

@@ -18,17 +18,18 @@ class MatchupsController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MatchupsNotifier *matchups READ matchups WRITE setMatchups NOTIFY sourceChanged)
-    Q_PROPERTY(AsyncHolder *state READ state NOTIFY sourceChanged)
+    Q_PROPERTY(
+        MatchupsNotifier *matchups READ matchups WRITE setMatchups NOTIFY sourceChanged FINAL)
+    Q_PROPERTY(AsyncHolder *state READ state NOTIFY sourceChanged FINAL)
     // As typed; matching uses it trimmed and lower-cased.
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(MatchupListModel *newMatches READ newMatches CONSTANT)
-    Q_PROPERTY(MatchupListModel *conversations READ conversations CONSTANT)
-    Q_PROPERTY(bool empty READ isEmpty NOTIFY listChanged)
-    Q_PROPERTY(bool showsSearch READ showsSearch NOTIFY listChanged)
-    Q_PROPERTY(QString closingLine READ closingLine NOTIFY listChanged)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
+    Q_PROPERTY(MatchupListModel *newMatches READ newMatches CONSTANT FINAL)
+    Q_PROPERTY(MatchupListModel *conversations READ conversations CONSTANT FINAL)
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY listChanged FINAL)
+    Q_PROPERTY(bool showsSearch READ showsSearch NOTIFY listChanged FINAL)
+    Q_PROPERTY(QString closingLine READ closingLine NOTIFY listChanged FINAL)
     // A pull or F5 is under way.
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged FINAL)
 
 public:
     explicit MatchupsController(QObject *parent = nullptr);

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // Keeps what a screen shows current: whenever the screen becomes visible (opened, its tab chosen,
@@ -13,7 +15,7 @@ QtObject {
     property bool repeatWhile: true
 
     // Fetches again each holder that is stale or old, or (`always`) each one not loading.
-    function refresh(always: bool) {
+    function refresh(always: bool): void {
         for (let i = 0; i < root.holders.length; ++i) {
             const holder = root.holders[i];
             if (holder && always)

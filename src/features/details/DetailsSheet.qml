@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora
@@ -9,9 +11,9 @@ ModalSheet {
     id: root
 
     required property AppScope scope
-    property var card
+    property userCard card
 
-    function show(card) {
+    function show(card: userCard): void {
         root.card = card;
         ask();
     }

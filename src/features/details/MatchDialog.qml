@@ -14,7 +14,7 @@ Popup {
     id: root
 
     required property AppScope scope
-    property var card
+    property userCard card
     readonly property real matchupId: controller.matchupId
     readonly property alias request: modalRequest
 
@@ -26,7 +26,7 @@ Popup {
 
     signal finished()
 
-    function show(card, matchupId) {
+    function show(card: userCard, matchupId: real): void {
         root.card = card;
         controller.matchupId = matchupId;
         controller.text = "";

@@ -13,7 +13,7 @@ Flickable {
     id: root
 
     required property AppScope scope
-    property var card
+    property userCard card
     property bool inSheet: false
     // The sheet this view sits in, if any: its content's scrolling pulls it up first.
     property ModalSheet sheet: null

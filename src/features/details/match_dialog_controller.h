@@ -21,15 +21,16 @@ class MatchDialogController : public QObject
     Q_OBJECT
     QML_ELEMENT
     // For the conversation the first message goes to.
-    Q_PROPERTY(PeopleActions *actions MEMBER m_actions NOTIFY actionsChanged)
+    Q_PROPERTY(PeopleActions *actions MEMBER m_actions NOTIFY actionsChanged FINAL)
     // The service's options; while they load or when they failed there are no icebreakers.
-    Q_PROPERTY(AsyncHolder *options READ options WRITE setOptions NOTIFY optionsChanged)
+    Q_PROPERTY(AsyncHolder *options READ options WRITE setOptions NOTIFY optionsChanged FINAL)
     // A number for QML (ids fit its 53-bit integers).
-    Q_PROPERTY(double matchupId READ matchupIdValue WRITE setMatchupIdValue NOTIFY matchupIdChanged)
-    Q_PROPERTY(QStringList icebreakers READ icebreakers NOTIFY optionsChanged)
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
-    Q_PROPERTY(bool sending READ sending NOTIFY changed)
-    Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
+    Q_PROPERTY(
+        double matchupId READ matchupIdValue WRITE setMatchupIdValue NOTIFY matchupIdChanged FINAL)
+    Q_PROPERTY(QStringList icebreakers READ icebreakers NOTIFY optionsChanged FINAL)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed FINAL)
+    Q_PROPERTY(bool sending READ sending NOTIFY changed FINAL)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY changed FINAL)
 
 public:
     static constexpr int maxLength = 2000;

@@ -1,12 +1,8 @@
 #include "profile_details_controller.h"
 
-#include "core/api_exception.h"
-#include "data/repositories/moderation_repository.h"
 #include "models/people_texts.h"
-#include "providers/deck_notifier.h"
 #include "providers/people_actions.h"
 #include "widgets/modal_request.h"
-#include "widgets/report_choice.h"
 
 #include <QCoroTask>
 
@@ -18,12 +14,11 @@ void ProfileDetailsController::setActions(PeopleActions *actions)
     emit actionsChanged();
 }
 
-void ProfileDetailsController::setCard(const QVariant &card)
+void ProfileDetailsController::setCard(const UserCard &card)
 {
-    const UserCard next = card.value<UserCard>();
-    if (next == m_card)
+    if (card == m_card)
         return;
-    m_card = next;
+    m_card = card;
     emit cardChanged();
 }
 
@@ -64,54 +59,25 @@ void ProfileDetailsController::closeSheetIfAny()
         emit closeSheetRequested();
 }
 
-void ProfileDetailsController::done(const QString &message)
+void ProfileDetailsController::show(const Outcome &outcome)
 {
-    // The sheet goes first, so the toast is seen over what was behind it.
-    closeSheetIfAny();
-    emit toast(message, false);
+    // Done: the sheet goes first, so the toast is seen over what was behind it.
+    if (outcome.isDone())
+        closeSheetIfAny();
+    if (outcome.hasMessage())
+        emit toast(outcome.message, outcome.isFailed());
 }
 
 void ProfileDetailsController::block(ModalRequest *confirm)
 {
-    if (!confirm || !m_actions)
-        return;
-    [](QPointer<ProfileDetailsController> self, QPointer<ModalRequest> confirm,
-       QPointer<PeopleActions> actions, qint64 userId) -> QCoro::Task<> {
-        const std::optional<bool> yes = co_await confirm->askFor<bool>();
-        if (!self || !actions || !yes.value_or(false))
-            co_return;
-        try {
-            co_await actions->block(userId);
-        } catch (const ApiException &e) {
-            if (self)
-                emit self->toast(e.message(), true);
-            co_return;
-        }
-        if (self)
-            self->done(QStringLiteral("Пользователь заблокирован."));
-    }(this, confirm, m_actions, m_card.id);
+    if (confirm && m_actions)
+        QCoro::connect(m_actions->blockPerson(confirm->asking<bool>(), m_card.id), this,
+                       [this](const Outcome &outcome) { show(outcome); });
 }
 
 void ProfileDetailsController::report(ModalRequest *reportSheet)
 {
-    if (!reportSheet || !m_actions)
-        return;
-    [](QPointer<ProfileDetailsController> self, QPointer<ModalRequest> sheet,
-       QPointer<PeopleActions> actions, qint64 userId) -> QCoro::Task<> {
-        const std::optional<QVariantMap> answer = co_await sheet->askFor<QVariantMap>();
-        if (!self || !actions || !answer)
-            co_return;
-        const std::optional<ReportChoice> choice = ReportChoice::fromAnswer(*answer);
-        if (!choice)
-            co_return;
-        try {
-            co_await actions->report(choice->description, choice->reason, userId);
-        } catch (const ApiException &e) {
-            if (self)
-                emit self->toast(e.message(), true);
-            co_return;
-        }
-        if (self)
-            self->done(QStringLiteral("Жалоба отправлена. Мы разберёмся."));
-    }(this, reportSheet, m_actions, m_card.id);
+    if (reportSheet && m_actions)
+        QCoro::connect(m_actions->reportPerson(reportSheet->asking<QVariantMap>(), m_card.id), this,
+                       [this](const Outcome &outcome) { show(outcome); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/user_card.h"
+#include "providers/outcome.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,29 +22,29 @@ class ProfileDetailsController : public QObject
     Q_OBJECT
     QML_ELEMENT
     // For the moderation calls and the deck reload after a block.
-    Q_PROPERTY(PeopleActions *actions READ actions WRITE setActions NOTIFY actionsChanged)
+    Q_PROPERTY(PeopleActions *actions READ actions WRITE setActions NOTIFY actionsChanged FINAL)
     // A UserCard (PeopleListModel::cardAt or a swipe result).
-    Q_PROPERTY(QVariant card READ card WRITE setCard NOTIFY cardChanged)
-    Q_PROPERTY(bool inSheet MEMBER m_inSheet NOTIFY inSheetChanged)
-    Q_PROPERTY(qint64 userId READ userId NOTIFY cardChanged)
-    Q_PROPERTY(QString name READ name NOTIFY cardChanged)
-    Q_PROPERTY(QString title READ title NOTIFY cardChanged)
-    Q_PROPERTY(QString lastSeen READ lastSeen NOTIFY cardChanged)
-    Q_PROPERTY(QString primaryPhotoUrl READ primaryPhotoUrl NOTIFY cardChanged)
+    Q_PROPERTY(UserCard card READ card WRITE setCard NOTIFY cardChanged FINAL)
+    Q_PROPERTY(bool inSheet MEMBER m_inSheet NOTIFY inSheetChanged FINAL)
+    Q_PROPERTY(qint64 userId READ userId NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString name READ name NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString lastSeen READ lastSeen NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString primaryPhotoUrl READ primaryPhotoUrl NOTIFY cardChanged FINAL)
     // All photos in order; the view shows a strip only for two or more.
-    Q_PROPERTY(QStringList photoUrls READ photoUrls NOTIFY cardChanged)
-    Q_PROPERTY(QString bio READ bio NOTIFY cardChanged)
-    Q_PROPERTY(QStringList chips READ chips NOTIFY cardChanged)
-    Q_PROPERTY(QStringList interests READ interests NOTIFY cardChanged)
-    Q_PROPERTY(QString blockQuestion READ blockQuestion NOTIFY cardChanged)
+    Q_PROPERTY(QStringList photoUrls READ photoUrls NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString bio READ bio NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QStringList chips READ chips NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QStringList interests READ interests NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString blockQuestion READ blockQuestion NOTIFY cardChanged FINAL)
 
 public:
     using QObject::QObject;
 
     PeopleActions *actions() const { return m_actions; }
     void setActions(PeopleActions *actions);
-    QVariant card() const { return QVariant::fromValue(m_card); }
-    void setCard(const QVariant &card);
+    UserCard card() const { return m_card; }
+    void setCard(const UserCard &card);
     qint64 userId() const { return m_card.id; }
     QString name() const { return m_card.name; }
     QString title() const;
@@ -71,7 +72,7 @@ signals:
     void toast(const QString &message, bool error);
 
 private:
-    void done(const QString &message);
+    void show(const Outcome &outcome);
     void closeSheetIfAny();
 
     QPointer<PeopleActions> m_actions;

@@ -12,6 +12,7 @@ Item {
     id: root
 
     required property DiscoverController controller
+    readonly property SwipeGesture gesture: controller.gesture
     property bool showDetails: true
 
     readonly property int maxCardWidth: 420
@@ -54,8 +55,8 @@ Item {
             anchors.fill: parent
             visible: root.controller.hasUnder
             card: root.controller.underCard
-            scale: 0.94 + 0.06 * root.controller.nextProgress
-            opacity: 0.55 + 0.45 * root.controller.nextProgress
+            scale: 0.94 + 0.06 * root.gesture.nextProgress
+            opacity: 0.55 + 0.45 * root.gesture.nextProgress
         }
 
         Item {
@@ -83,16 +84,16 @@ Item {
                 objectName: "swipeGlow"
                 anchors.fill: parent
                 radius: Theme.units.radiusCard
-                visible: root.controller.glowStrength > 0
-                readonly property color tint: root.controller.glowEdge === DiscoverController.Bottom ? root.superColor
-                                            : root.controller.glowEdge === DiscoverController.Right ? root.likeColor
+                visible: root.gesture.glowStrength > 0
+                readonly property color tint: root.gesture.glowEdge === SwipeGesture.Bottom ? root.superColor
+                                            : root.gesture.glowEdge === SwipeGesture.Right ? root.likeColor
                                             : Theme.palette.error
-                readonly property color strong: Theme.alpha(tint, 0.55 * root.controller.glowStrength)
+                readonly property color strong: Theme.alpha(tint, 0.55 * root.gesture.glowStrength)
                 readonly property color clear: Theme.alpha(tint, 0)
                 // From the edge towards the opposite one.
-                readonly property bool fromStart: root.controller.glowEdge === DiscoverController.Left
+                readonly property bool fromStart: root.gesture.glowEdge === SwipeGesture.Left
                 gradient: Gradient {
-                    orientation: root.controller.glowEdge === DiscoverController.Bottom ? Gradient.Vertical : Gradient.Horizontal
+                    orientation: root.gesture.glowEdge === SwipeGesture.Bottom ? Gradient.Vertical : Gradient.Horizontal
                     GradientStop { position: 0; color: glow.fromStart ? glow.strong : glow.clear }
                     GradientStop { position: 1; color: glow.fromStart ? glow.clear : glow.strong }
                 }
@@ -104,7 +105,7 @@ Item {
                 text: "ЛАЙК"
                 iconName: "favorite"
                 color: root.likeColor
-                look: root.controller.stamp(root.controller.progressX, -0.2)
+                look: root.gesture.stamp(root.gesture.progressX, -0.2)
             }
             SwipeStamp {
                 objectName: "passStamp"
@@ -113,7 +114,7 @@ Item {
                 text: "МИМО"
                 iconName: "close"
                 color: Theme.palette.error
-                look: root.controller.stamp(-root.controller.progressX, 0.2)
+                look: root.gesture.stamp(-root.gesture.progressX, 0.2)
             }
             SwipeStamp {
                 objectName: "superStamp"
@@ -122,7 +123,7 @@ Item {
                 text: "СУПЕР"
                 iconName: "star"
                 color: root.superColor
-                look: root.controller.stamp(root.controller.progressU, 0)
+                look: root.gesture.stamp(root.gesture.progressU, 0)
             }
             // Movements are read in scene coordinates: the card itself moves under the pointer,
             // so its own coordinates would count each movement again.
@@ -154,15 +155,15 @@ Item {
             objectName: "flyingCard"
             width: box.width
             height: box.height
-            visible: root.controller.flying
-            card: root.controller.flyingCard
+            visible: root.gesture.flying
+            card: root.gesture.flyingCard
             enabled: false
         }
         ParallelAnimation {
             id: fly
-            NumberAnimation { target: flyer; property: "x"; to: root.controller.flyPosition.x; duration: 280; easing.type: Easing.OutCubic }
-            NumberAnimation { target: flyer; property: "y"; to: root.controller.flyPosition.y; duration: 280; easing.type: Easing.OutCubic }
-            NumberAnimation { target: flyer; property: "rotation"; to: root.controller.flyTilt; duration: 280; easing.type: Easing.OutCubic }
+            NumberAnimation { target: flyer; property: "x"; to: root.gesture.flyPosition.x; duration: 280; easing.type: Easing.OutCubic }
+            NumberAnimation { target: flyer; property: "y"; to: root.gesture.flyPosition.y; duration: 280; easing.type: Easing.OutCubic }
+            NumberAnimation { target: flyer; property: "rotation"; to: root.gesture.flyTilt; duration: 280; easing.type: Easing.OutCubic }
             NumberAnimation { target: flyer; property: "opacity"; to: 0.35; duration: 280 }
         }
         ParallelAnimation {
@@ -175,25 +176,25 @@ Item {
 
     // The top card follows the pointer exactly; only a snap-back animates.
     Connections {
-        target: root.controller
+        target: root.gesture
         function onDragChanged() {
-            if (root.controller.snappingBack) {
+            if (root.gesture.snappingBack) {
                 snapBack.restart();
                 return;
             }
             snapBack.stop();
-            top.x = root.controller.drag.x;
-            top.y = root.controller.drag.y;
-            top.rotation = root.controller.tilt;
+            top.x = root.gesture.drag.x;
+            top.y = root.gesture.drag.y;
+            top.rotation = root.gesture.tilt;
         }
-        function onSwipeChanged() {
-            if (!root.controller.flying) {
+        function onFlightChanged() {
+            if (!root.gesture.flying) {
                 fly.stop();
-            } else if (!root.controller.flyTargetSet) {
+            } else if (!root.gesture.flyTargetSet) {
                 fly.stop();
-                flyer.x = root.controller.flyPosition.x;
-                flyer.y = root.controller.flyPosition.y;
-                flyer.rotation = root.controller.flyTilt;
+                flyer.x = root.gesture.flyPosition.x;
+                flyer.y = root.gesture.flyPosition.y;
+                flyer.rotation = root.gesture.flyTilt;
                 flyer.opacity = 1;
             } else if (!fly.running && flyer.opacity === 1) {
                 fly.restart();

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.details
 
 // "Знакомства": the deck one card at a time, answered by dragging, by the five round buttons or
 // by the arrow keys; beside the card on a wide window the whole profile of the top card.
@@ -99,8 +100,7 @@ Page {
     // unseen.
     property bool _framed: false
     property bool _hintAsked: false
-    readonly property bool _hintReady: _framed && screen.visible && !!screen.Window.window
-                                       && screen.Window.window.visible
+    readonly property bool _hintReady: _framed && screen.visible && screen.Window.visibility !== Window.Hidden
     on_HintReadyChanged: {
         if (_hintReady && !_hintAsked) {
             _hintAsked = true;
@@ -118,8 +118,8 @@ Page {
     // A swipe sends its card off once the frame that shows its start is on screen.
     Connections {
         target: screen.Window.window
-        enabled: controller.awaitingFrame
-        function onFrameSwapped() { controller.frameDrawn() }
+        enabled: controller.gesture.awaitingFrame
+        function onFrameSwapped() { controller.gesture.frameDrawn() }
     }
 
     header: ToolBar {

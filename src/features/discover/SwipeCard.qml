@@ -14,7 +14,7 @@ import Velmora.Widgets
 Item {
     id: root
 
-    property var card
+    property userCard card
     // Which actions the card offers; a card with none is a plain picture.
     property bool showDetails: false
     property bool showReport: false

@@ -1,21 +1,14 @@
 #include "discover_controller.h"
 
-#include "core/api_exception.h"
 #include "core/json_body.h"
-#include "core/next_signal.h"
 #include "features/profile/profile_rules.h"
 #include "models/people_texts.h"
 #include "providers/async_value.h"
 #include "providers/deck_actions.h"
 #include "providers/deck_filters_notifier.h"
-#include "swipe_math.h"
 #include "widgets/modal_request.h"
-#include "widgets/report_choice.h"
 
-#include <QCoroTimer>
-
-#include <chrono>
-#include <numbers>
+#include <QCoroTask>
 
 namespace {
 std::optional<SwipeAction> actionNamed(const QString &name)
@@ -28,12 +21,15 @@ std::optional<SwipeAction> actionNamed(const QString &name)
         return SwipeAction::SuperLike;
     return std::nullopt;
 }
-
-constexpr double degrees(double radians)
-{
-    return radians * 180.0 / std::numbers::pi;
-}
 } // namespace
+
+DiscoverController::DiscoverController(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_gesture, &SwipeGesture::flightChanged, this, &DiscoverController::busyChanged);
+    // The landed card is shown again when the swipe failed.
+    connect(&m_gesture, &SwipeGesture::landed, this, &DiscoverController::deckChanged);
+}
 
 void DiscoverController::setActions(DeckActions *actions)
 {
@@ -64,8 +60,9 @@ const UserCard *DiscoverController::visibleCard(qsizetype n) const
     const Deck *current = deck();
     if (!current)
         return nullptr;
+    const UserCard *flying = m_gesture.flyingCardPtr();
     for (const UserCard &card : current->cards) {
-        if (m_flying && card.id == m_flying->id)
+        if (flying && card.id == flying->id)
             continue;
         if (n-- == 0)
             return &card;
@@ -87,16 +84,16 @@ QString DiscoverController::errorMessage() const
     return m_actions ? m_actions->state()->errorMessage() : QString();
 }
 
-QVariant DiscoverController::topCard() const
+UserCard DiscoverController::topCard() const
 {
     const UserCard *top = visibleCard(0);
-    return top ? QVariant::fromValue(*top) : QVariant();
+    return top ? *top : UserCard();
 }
 
-QVariant DiscoverController::underCard() const
+UserCard DiscoverController::underCard() const
 {
     const UserCard *under = visibleCard(1);
-    return under ? QVariant::fromValue(*under) : QVariant();
+    return under ? *under : UserCard();
 }
 
 double DiscoverController::topId() const
@@ -147,84 +144,23 @@ bool DiscoverController::filtersActive() const
     return m_actions && m_actions->filters()->isActive();
 }
 
-double DiscoverController::progressX() const
-{
-    return swipe::progress(m_drag).x;
-}
-
-double DiscoverController::progressU() const
-{
-    return swipe::progress(m_drag).u;
-}
-
-double DiscoverController::nextProgress() const
-{
-    return swipe::progress(m_drag).n;
-}
-
-double DiscoverController::tilt() const
-{
-    return degrees(swipe::tilt(progressX()));
-}
-
-DiscoverController::Edge DiscoverController::glowEdge() const
-{
-    const swipe::Progress p = swipe::progress(m_drag);
-    return Edge(int(swipe::glow(p.x, p.u).edge));
-}
-
-double DiscoverController::glowStrength() const
-{
-    const swipe::Progress p = swipe::progress(m_drag);
-    const double strength = swipe::glow(p.x, p.u).strength;
-    return strength > swipe::visibleFrom ? strength : 0;
-}
-
-QVariant DiscoverController::flyingCard() const
-{
-    return m_flying ? QVariant::fromValue(*m_flying) : QVariant();
-}
-
-double DiscoverController::flyTilt() const
-{
-    return degrees(swipe::tilt(swipe::progress(flyPosition()).x));
-}
-
-QVariantMap DiscoverController::stamp(double p, double angle) const
-{
-    const swipe::Stamp s = swipe::stamp(p, angle);
-    return {{QStringLiteral("visible"), s.visible},
-            {QStringLiteral("opacity"), s.opacity},
-            {QStringLiteral("rotation"), degrees(s.rotation)},
-            {QStringLiteral("scale"), s.scale}};
-}
-
-void DiscoverController::setDrag(QPointF drag, bool snappingBack)
-{
-    if (drag == m_drag && snappingBack == m_snappingBack)
-        return;
-    m_drag = drag;
-    m_snappingBack = snappingBack;
-    emit dragChanged();
-}
-
 void DiscoverController::dragBy(double dx, double dy)
 {
-    if (m_busy || (dx == 0 && dy == 0) || !visibleCard(0))
+    if (busy() || (dx == 0 && dy == 0) || !visibleCard(0))
         return;
-    setDrag(m_drag + QPointF(dx, dy));
+    m_gesture.moveBy(QPointF(dx, dy));
 }
 
 void DiscoverController::release()
 {
-    if (m_busy)
+    if (busy())
         return;
     const UserCard *top = visibleCard(0);
-    const std::optional<SwipeAction> action = swipe::decide(m_drag);
+    const std::optional<SwipeAction> action = m_gesture.decision();
     if (action && top)
         swipe(UserCard(*top), *action);
     else
-        setDrag({}, !m_flying);
+        m_gesture.snapBack();
 }
 
 void DiscoverController::swipeTop(const QString &action)
@@ -254,7 +190,7 @@ bool DiscoverController::handleKey(int key, bool autoRepeat)
     // the keys do nothing.
     const bool held = autoRepeat || m_heldKeys.contains(key);
     m_heldKeys.insert(key);
-    if (held || m_busy)
+    if (held || busy())
         return true;
     if (const UserCard *top = visibleCard(0))
         swipe(UserCard(*top), *action);
@@ -269,66 +205,37 @@ void DiscoverController::keyReleased(int key, bool autoRepeat)
 
 void DiscoverController::swipe(const UserCard &card, SwipeAction action)
 {
-    if (m_busy || !m_actions)
+    if (busy() || !m_actions)
         return;
-    // One change: the card leaves the deck's view and flies from where it was let go; the
-    // target follows once this frame is on screen.
-    m_busy = true;
-    m_flying = card;
-    m_flyStart = m_drag;
-    m_flyTarget.reset();
-    m_pendingTarget = swipe::flyTarget(action);
-    m_drag = {};
-    m_snappingBack = false;
-    emit swipeChanged();
-    emit dragChanged();
+    // One change: the card leaves the deck's view and flies from where it was let go.
+    m_gesture.launch(card, action);
     emit deckChanged();
-    send(card, action);
+    QCoro::connect(m_actions->swipe(card.id, action), this,
+                   [this](const OutcomeOf<SwipeResult> &outcome) { swiped(outcome); });
 }
 
-void DiscoverController::frameDrawn()
+void DiscoverController::swiped(const OutcomeOf<SwipeResult> &outcome)
 {
-    if (!m_pendingTarget)
-        return;
-    m_flyTarget = m_pendingTarget;
-    m_pendingTarget.reset();
-    emit swipeChanged();
-}
-
-QCoro::Task<> DiscoverController::send(UserCard card, SwipeAction action)
-{
-    QPointer<DiscoverController> self(this);
-    QPointer<DeckActions> actions = m_actions;
-    try {
-        const SwipeResult result = co_await actions->swipe(card.id, action);
-        if (self && result.matchup && result.matchedUser) {
-            emit self->matched(QVariant::fromValue(*result.matchedUser),
-                               double(result.matchup->id));
-            // The swipe ends once the dialog is closed.
-            QPointer<ModalRequest> dialog = self ? self->m_matchDialog : nullptr;
-            if (dialog && dialog->isPending())
-                co_await NextSignal(dialog.data(), &ModalRequest::closedWith);
+    if (outcome.isFailed()) {
+        // The card comes back when it lands.
+        emit toast(outcome.message, true);
+    } else if (const SwipeResult &result = *outcome.value; result.matchup && result.matchedUser) {
+        emit matched(*result.matchedUser, double(result.matchup->id));
+        // The swipe ends once the dialog is closed.
+        if (m_matchDialog && m_matchDialog->isPending()) {
+            connect(
+                m_matchDialog, &ModalRequest::closedWith, this, [this] { m_gesture.landSoon(); },
+                Qt::SingleShotConnection);
+            return;
         }
-    } catch (const ApiException &e) {
-        if (self)
-            emit self->toast(e.message(), true);
-    } catch (...) {
-        // An answer that could not be read: said plainly, and the card comes back.
-        if (self)
-            emit self->toast(displayText(std::current_exception()), true);
     }
-    co_await QCoro::sleepFor(std::chrono::milliseconds(swipe::flyMs));
-    if (!self)
-        co_return;
-    self->m_busy = false;
-    self->m_flying.reset();
-    self->m_flyTarget.reset();
-    self->m_pendingTarget.reset();
-    self->m_drag = {};
-    self->m_snappingBack = false;
-    emit self->swipeChanged();
-    emit self->dragChanged();
-    emit self->deckChanged();
+    m_gesture.landSoon();
+}
+
+void DiscoverController::show(const Outcome &outcome)
+{
+    if (outcome.hasMessage())
+        emit toast(outcome.message, outcome.isFailed());
 }
 
 void DiscoverController::reload()
@@ -345,130 +252,63 @@ void DiscoverController::resetFilters()
 
 void DiscoverController::rewind()
 {
-    if (!m_actions)
-        return;
-    [](QPointer<DiscoverController> self, QPointer<DeckActions> actions) -> QCoro::Task<> {
-        try {
-            co_await actions->rewind();
-        } catch (const ApiException &e) {
-            if (self)
-                emit self->toast(e.message(), true);
-        }
-    }(this, m_actions);
+    if (m_actions)
+        QCoro::connect(m_actions->rewind(), this,
+                       [this](const Outcome &outcome) { show(outcome); });
 }
 
 void DiscoverController::resetSwipes(ModalRequest *confirm)
 {
-    if (!confirm || !m_actions)
-        return;
-    [](QPointer<DiscoverController> self, QPointer<ModalRequest> confirm,
-       QPointer<DeckActions> actions) -> QCoro::Task<> {
-        const std::optional<bool> yes = co_await confirm->askFor<bool>();
-        if (!self || !actions || !yes.value_or(false))
-            co_return;
-        try {
-            const QString text = co_await actions->resetSwipes();
-            if (self)
-                emit self->toast(text, false);
-        } catch (const ApiException &e) {
-            if (self)
-                emit self->toast(e.message(), true);
-        }
-    }(this, confirm, m_actions);
+    if (confirm && m_actions)
+        QCoro::connect(m_actions->resetSwipes(confirm->asking<bool>()), this,
+                       [this](const Outcome &outcome) { show(outcome); });
 }
 
 void DiscoverController::attention()
 {
-    if (!m_actions)
-        return;
-    [](QPointer<DiscoverController> self, QPointer<DeckActions> actions) -> QCoro::Task<> {
-        try {
-            co_await actions->attention();
-            if (self)
-                emit self->toast(QStringLiteral("Вы в центре внимания на 30 минут."), false);
-        } catch (const ApiException &e) {
-            if (self)
-                emit self->toast(e.message(), true);
-        }
-    }(this, m_actions);
+    if (m_actions)
+        QCoro::connect(m_actions->attention(), this,
+                       [this](const Outcome &outcome) { show(outcome); });
 }
 
 void DiscoverController::block(ModalRequest *confirm)
 {
     const UserCard *top = visibleCard(0);
-    if (!confirm || !m_actions || !top)
-        return;
-    [](QPointer<DiscoverController> self, QPointer<ModalRequest> confirm,
-       QPointer<DeckActions> actions, qint64 userId) -> QCoro::Task<> {
-        const std::optional<bool> yes = co_await confirm->askFor<bool>();
-        if (!self || !actions || !yes.value_or(false))
-            co_return;
-        try {
-            co_await actions->block(userId);
-            if (self)
-                emit self->toast(QStringLiteral("Пользователь заблокирован."), false);
-        } catch (const ApiException &e) {
-            if (self)
-                emit self->toast(e.message(), true);
-        }
-    }(this, confirm, m_actions, top->id);
+    if (confirm && m_actions && top)
+        QCoro::connect(m_actions->blockPerson(confirm->asking<bool>(), top->id), this,
+                       [this](const Outcome &outcome) { show(outcome); });
 }
 
 void DiscoverController::report(ModalRequest *reportSheet)
 {
     const UserCard *top = visibleCard(0);
-    if (!reportSheet || !m_actions || !top)
-        return;
-    [](QPointer<DiscoverController> self, QPointer<ModalRequest> sheet,
-       QPointer<DeckActions> actions, qint64 userId) -> QCoro::Task<> {
-        const std::optional<QVariantMap> answer = co_await sheet->askFor<QVariantMap>();
-        if (!self || !actions || !answer)
-            co_return;
-        const std::optional<ReportChoice> choice = ReportChoice::fromAnswer(*answer);
-        if (!choice)
-            co_return;
-        try {
-            co_await actions->report(choice->description, choice->reason, userId);
-            if (self)
-                emit self->toast(QStringLiteral("Жалоба отправлена. Мы разберёмся."), false);
-        } catch (const ApiException &e) {
-            if (self)
-                emit self->toast(e.message(), true);
-        }
-    }(this, reportSheet, m_actions, top->id);
+    if (reportSheet && m_actions && top)
+        QCoro::connect(m_actions->reportPerson(reportSheet->asking<QVariantMap>(), top->id), this,
+                       [this](const Outcome &outcome) { show(outcome); });
 }
 
 void DiscoverController::editPreferences(ModalRequest *sheet)
 {
     if (!sheet || !m_actions || !m_actions->me())
         return;
-    [](QPointer<DiscoverController> self, QPointer<ModalRequest> sheet,
-       QPointer<DeckActions> actions) -> QCoro::Task<> {
-        const std::optional<QVariantMap> answer = co_await sheet->askFor<QVariantMap>();
-        if (!self || !actions || !answer)
-            co_return;
-        // Named, not a temporary inside the co_await: GCC 12 destroys those twice.
-        JsonBody changes = ProfileRules::searchFields(*answer);
-        try {
-            co_await actions->updateSearch(std::move(changes));
-        } catch (const ApiException &e) {
-            if (self)
-                emit self->toast(e.message(), true);
-        }
-    }(this, sheet, m_actions);
+    QCoro::connect(
+        sheet->askFor<QVariantMap>(), this, [this](const std::optional<QVariantMap> &answer) {
+            if (!answer || !m_actions)
+                return;
+            QCoro::connect(attempt(m_actions->updateSearch(ProfileRules::searchFields(*answer))),
+                           this, [this](const Outcome &outcome) { show(outcome); });
+        });
 }
 
 void DiscoverController::showHintOnce(ModalRequest *hint)
 {
     if (!hint || !m_actions)
         return;
-    [](QPointer<DiscoverController> self, QPointer<ModalRequest> hint,
-       QPointer<DeckActions> actions) -> QCoro::Task<> {
-        if (co_await actions->hintSeen() || !self || !hint)
-            co_return;
-        co_await hint->ask();
-        // However it was closed; a program that ends meanwhile shows it again next time.
-        if (actions)
-            co_await actions->markHintSeen();
-    }(this, hint, m_actions);
+    QCoro::connect(m_actions->hintSeen(), this,
+                   [this, hint = QPointer<ModalRequest>(hint)](bool seen) {
+                       if (seen || !hint || !m_actions)
+                           return;
+                       // Marked seen however it is closed, even when this screen is gone by then.
+                       QCoro::connect(m_actions->showHint(hint->asking<QVariant>()), this, [] {});
+                   });
 }

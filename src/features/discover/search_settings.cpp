@@ -1,6 +1,6 @@
 #include "search_settings.h"
 
-#include "core/api_exception.h"
+#include "core/follow.h"
 #include "core/json_body.h"
 #include "models/me.h"
 #include "providers/deck_actions.h"
@@ -12,14 +12,8 @@
 
 void SearchSettings::setActions(DeckActions *actions)
 {
-    if (m_actions == actions)
-        return;
-    if (m_actions)
-        disconnect(m_actions, nullptr, this, nullptr);
-    m_actions = actions;
-    if (m_actions)
-        connect(m_actions, &DeckActions::accountChanged, this, &SearchSettings::changed);
-    emit changed();
+    if (follow(m_actions, actions, this, &DeckActions::accountChanged, &SearchSettings::changed))
+        emit changed();
 }
 
 const Me *SearchSettings::me() const
@@ -163,22 +157,13 @@ void SearchSettings::apply()
                         .insert("min_age_preference", rounded(rawAgeStart()))
                         .insert("max_age_preference", rounded(rawAgeEnd()))
                         .insert("max_distance_preference", rounded(rawDistance()));
-    [](QPointer<SearchSettings> self, QPointer<DeckActions> actions,
-       JsonBody body) -> QCoro::Task<> {
-        try {
-            co_await actions->updateSearch(std::move(body));
-        } catch (const ApiException &e) {
-            if (self) {
-                self->m_saving = false;
-                emit self->changed();
-                emit self->failed(e.message());
-            }
-            co_return;
-        }
-        if (!self)
-            co_return;
-        self->m_saving = false;
-        emit self->changed();
-        emit self->done();
-    }(this, m_actions, std::move(body));
+    QCoro::connect(attempt(m_actions->updateSearch(std::move(body))), this,
+                   [this](const Outcome &outcome) {
+                       m_saving = false;
+                       emit changed();
+                       if (outcome.isFailed())
+                           emit failed(outcome.message);
+                       else
+                           emit done();
+                   });
 }

@@ -21,15 +21,15 @@ class SearchSettings : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DeckActions *actions READ actions WRITE setActions NOTIFY changed)
-    Q_PROPERTY(QString seeking READ seeking WRITE setSeeking NOTIFY changed)
+    Q_PROPERTY(DeckActions *actions READ actions WRITE setActions NOTIFY changed FINAL)
+    Q_PROPERTY(QString seeking READ seeking WRITE setSeeking NOTIFY changed FINAL)
     // For the controls: inside 18 … 99 and 1 … 500.
-    Q_PROPERTY(double ageStart READ ageStart NOTIFY changed)
-    Q_PROPERTY(double ageEnd READ ageEnd NOTIFY changed)
-    Q_PROPERTY(double distance READ distance WRITE setDistance NOTIFY changed)
-    Q_PROPERTY(QString ageText READ ageText NOTIFY changed)
-    Q_PROPERTY(QString distanceText READ distanceText NOTIFY changed)
-    Q_PROPERTY(bool saving READ saving NOTIFY changed)
+    Q_PROPERTY(double ageStart READ ageStart NOTIFY changed FINAL)
+    Q_PROPERTY(double ageEnd READ ageEnd NOTIFY changed FINAL)
+    Q_PROPERTY(double distance READ distance WRITE setDistance NOTIFY changed FINAL)
+    Q_PROPERTY(QString ageText READ ageText NOTIFY changed FINAL)
+    Q_PROPERTY(QString distanceText READ distanceText NOTIFY changed FINAL)
+    Q_PROPERTY(bool saving READ saving NOTIFY changed FINAL)
 
 public:
     static constexpr double minAge = 18, maxAge = 99, minDistance = 1, maxDistance = 500;

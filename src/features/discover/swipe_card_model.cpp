@@ -3,11 +3,11 @@
 #include "models/people_texts.h"
 #include "swipe_math.h"
 
-void SwipeCardModel::setCard(const QVariant &card)
+void SwipeCardModel::setCard(const UserCard &card)
 {
     std::optional<UserCard> next;
-    if (card.canConvert<UserCard>() && card.isValid())
-        next = card.value<UserCard>();
+    if (card.isSomeone())
+        next = card;
     const bool samePerson = next && m_card && next->id == m_card->id;
     m_card = std::move(next);
     const int count = photoCount();

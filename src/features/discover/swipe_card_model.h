@@ -14,29 +14,29 @@ class SwipeCardModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant card READ card WRITE setCard NOTIFY cardChanged)
-    Q_PROPERTY(bool hasCard READ hasCard NOTIFY cardChanged)
-    Q_PROPERTY(QString title READ title NOTIFY cardChanged)
-    Q_PROPERTY(bool verified READ verified NOTIFY cardChanged)
-    Q_PROPERTY(bool online READ online NOTIFY cardChanged)
-    Q_PROPERTY(bool likedYou READ likedYou NOTIFY cardChanged)
-    Q_PROPERTY(bool boosted READ boosted NOTIFY cardChanged)
-    Q_PROPERTY(QString infoLine READ infoLine NOTIFY cardChanged)
+    Q_PROPERTY(UserCard card READ card WRITE setCard NOTIFY cardChanged FINAL)
+    Q_PROPERTY(bool hasCard READ hasCard NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY cardChanged FINAL)
+    Q_PROPERTY(bool verified READ verified NOTIFY cardChanged FINAL)
+    Q_PROPERTY(bool online READ online NOTIFY cardChanged FINAL)
+    Q_PROPERTY(bool likedYou READ likedYou NOTIFY cardChanged FINAL)
+    Q_PROPERTY(bool boosted READ boosted NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QString infoLine READ infoLine NOTIFY cardChanged FINAL)
     // The first four interests' labels.
-    Q_PROPERTY(QStringList interests READ interests NOTIFY cardChanged)
-    Q_PROPERTY(int photoCount READ photoCount NOTIFY cardChanged)
-    Q_PROPERTY(QStringList photoUrls READ photoUrls NOTIFY cardChanged)
-    Q_PROPERTY(int photoIndex READ photoIndex NOTIFY photoChanged)
+    Q_PROPERTY(QStringList interests READ interests NOTIFY cardChanged FINAL)
+    Q_PROPERTY(int photoCount READ photoCount NOTIFY cardChanged FINAL)
+    Q_PROPERTY(QStringList photoUrls READ photoUrls NOTIFY cardChanged FINAL)
+    Q_PROPERTY(int photoIndex READ photoIndex NOTIFY photoChanged FINAL)
     // The photo on screen; empty without photos (the placeholder shows).
-    Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY photoChanged)
+    Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY photoChanged FINAL)
 
 public:
     static constexpr int shownInterests = 4;
 
     using QObject::QObject;
 
-    QVariant card() const { return m_card ? QVariant::fromValue(*m_card) : QVariant(); }
-    void setCard(const QVariant &card);
+    UserCard card() const { return m_card.value_or(UserCard()); }
+    void setCard(const UserCard &card);
     bool hasCard() const { return m_card.has_value(); }
     QString title() const;
     bool verified() const { return m_card && m_card->isVerified; }

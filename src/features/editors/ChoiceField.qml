@@ -27,10 +27,10 @@ AbstractButton {
         return field.currentValue;
     }
 
-    function valueOf(entry) {
+    function valueOf(entry: var): var {
         return typeof entry === "string" ? entry : entry.value;
     }
-    function textOf(entry) {
+    function textOf(entry: var): string {
         return typeof entry === "string" ? entry : entry.text;
     }
     readonly property int listMaxHeight: 320
@@ -160,7 +160,7 @@ AbstractButton {
                 keyNavigationEnabled: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
-                function pick() {
+                function pick(): void {
                     if (currentIndex >= 0 && currentIndex < field.entries.length) {
                         field.chosen(field.valueOf(field.entries[currentIndex]));
                         popup.close();

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,7 +13,7 @@ ModalDialog {
     readonly property int maxLength: 500
     property string initial
 
-    function edit(bio) {
+    function edit(bio: string): void {
         root.initial = bio;
         ask();
     }

@@ -14,7 +14,7 @@ ModalSheet {
     required property AsyncHolder cities
     property string current
 
-    function edit(city) {
+    function edit(city: string): void {
         root.current = city;
         ask();
     }

@@ -14,7 +14,7 @@ ModalSheet {
     required property AsyncHolder options
     property string current
 
-    function edit(goal) {
+    function edit(goal: string): void {
         root.current = goal;
         ask();
     }

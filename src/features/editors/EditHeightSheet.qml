@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,7 +14,7 @@ ModalSheet {
     property int current: 0
     property real working: 175
 
-    function edit(current) {
+    function edit(current: int): void {
         root.current = current;
         ask();
     }

@@ -13,7 +13,7 @@ ModalSheet {
 
     required property AsyncHolder interests
 
-    function edit(ids) {
+    function edit(ids: var): void {
         choice.start(ids);
         ask();
     }

@@ -27,9 +27,9 @@ class CityChoice : public QObject
     Q_OBJECT
     QML_ELEMENT
     // A holder whose value is the list of city names.
-    Q_PROPERTY(AsyncHolder *source READ source WRITE setSource NOTIFY changed)
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
-    Q_PROPERTY(QStringList cities READ cities NOTIFY changed)
+    Q_PROPERTY(AsyncHolder *source READ source WRITE setSource NOTIFY changed FINAL)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed FINAL)
+    Q_PROPERTY(QStringList cities READ cities NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;
@@ -54,8 +54,8 @@ class GoalChoice : public QObject
     Q_OBJECT
     QML_ELEMENT
     // A holder whose value is the service's Options.
-    Q_PROPERTY(AsyncHolder *source READ source WRITE setSource NOTIFY changed)
-    Q_PROPERTY(QVariantList goals READ goals NOTIFY changed)
+    Q_PROPERTY(AsyncHolder *source READ source WRITE setSource NOTIFY changed FINAL)
+    Q_PROPERTY(QVariantList goals READ goals NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;
@@ -77,12 +77,12 @@ class InterestChoice : public QObject
     Q_OBJECT
     QML_ELEMENT
     // A holder whose value is the list of all interests.
-    Q_PROPERTY(AsyncHolder *source READ source WRITE setSource NOTIFY itemsChanged)
+    Q_PROPERTY(AsyncHolder *source READ source WRITE setSource NOTIFY itemsChanged FINAL)
     // {id, text} per interest, in the list's order. It changes only with the list itself, so
     // that choosing keeps the chips (and the keyboard focus) where they are.
-    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
-    Q_PROPERTY(QVariantList chosen READ chosen NOTIFY changed)
-    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged FINAL)
+    Q_PROPERTY(QVariantList chosen READ chosen NOTIFY changed FINAL)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed FINAL)
 
 public:
     static constexpr int limit = 10;

@@ -6,6 +6,8 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.common
+import Velmora.features.details
 
 // "Симпатии": who liked the user and who visited the profile, as grids of photo tiles. A like
 // can be answered from its tile; any tile opens the person's full profile.

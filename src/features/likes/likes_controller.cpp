@@ -1,10 +1,7 @@
 #include "likes_controller.h"
 
-#include "core/api_exception.h"
-#include "data/repositories/discover_repository.h"
 #include "models/deck.h"
 #include "providers/async_value.h"
-#include "providers/deck_notifier.h"
 #include "providers/people_actions.h"
 
 #include <QCoroTask>
@@ -62,18 +59,14 @@ void LikesController::swipe(qint64 userId, const QString &action)
     const SwipeAction swipeAction
         = action == QLatin1String("like") ? SwipeAction::Like : SwipeAction::Pass;
     // No busy state: each press sends its own request, as the tile's buttons stay enabled.
-    [](QPointer<LikesController> self, QPointer<PeopleActions> actions, qint64 userId,
-       SwipeAction action) -> QCoro::Task<> {
-        SwipeResult result;
-        try {
-            result = co_await actions->swipe(userId, action);
-        } catch (const ApiException &e) {
-            if (self)
-                emit self->failed(e.message());
-            co_return;
-        }
-        // The tile leaves when the refetched list comes without that person.
-        if (self && result.isMatch())
-            emit self->matched(QVariant::fromValue(*result.matchedUser), result.matchup->id);
-    }(this, m_actions, userId, swipeAction);
+    QCoro::connect(m_actions->swipe(userId, swipeAction), this,
+                   [this](const OutcomeOf<SwipeResult> &outcome) {
+                       if (outcome.isFailed()) {
+                           emit failed(outcome.message);
+                           return;
+                       }
+                       // The tile leaves when the refetched list comes without that person.
+                       if (const SwipeResult &result = *outcome.value; result.isMatch())
+                           emit matched(*result.matchedUser, result.matchup->id);
+                   });
 }

@@ -20,16 +20,16 @@ class LikesController : public QObject
     Q_OBJECT
     QML_ELEMENT
     // Holders whose value is a PeopleList.
-    Q_PROPERTY(AsyncHolder *likes READ likes WRITE setLikes NOTIFY sourcesChanged)
-    Q_PROPERTY(AsyncHolder *visitors READ visitors WRITE setVisitors NOTIFY sourcesChanged)
-    Q_PROPERTY(PeopleListModel *likesModel READ likesModel CONSTANT)
-    Q_PROPERTY(PeopleListModel *visitorsModel READ visitorsModel CONSTANT)
+    Q_PROPERTY(AsyncHolder *likes READ likes WRITE setLikes NOTIFY sourcesChanged FINAL)
+    Q_PROPERTY(AsyncHolder *visitors READ visitors WRITE setVisitors NOTIFY sourcesChanged FINAL)
+    Q_PROPERTY(PeopleListModel *likesModel READ likesModel CONSTANT FINAL)
+    Q_PROPERTY(PeopleListModel *visitorsModel READ visitorsModel CONSTANT FINAL)
     // The likes list's total as the service counts it (may exceed the rows shown).
-    Q_PROPERTY(int likesTotal READ likesTotal NOTIFY totalsChanged)
-    Q_PROPERTY(int visitorsTotal READ visitorsTotal NOTIFY totalsChanged)
+    Q_PROPERTY(int likesTotal READ likesTotal NOTIFY totalsChanged FINAL)
+    Q_PROPERTY(int visitorsTotal READ visitorsTotal NOTIFY totalsChanged FINAL)
     // For answering a like: the swipe goes straight to the service, then the likes and the
     // deck are fetched again.
-    Q_PROPERTY(PeopleActions *actions MEMBER m_actions NOTIFY sourcesChanged)
+    Q_PROPERTY(PeopleActions *actions MEMBER m_actions NOTIFY sourcesChanged FINAL)
 
 public:
     explicit LikesController(QObject *parent = nullptr);
@@ -50,7 +50,7 @@ public:
 signals:
     void sourcesChanged();
     void totalsChanged();
-    void matched(const QVariant &card, qint64 matchupId);
+    void matched(const UserCard &card, qint64 matchupId);
     void failed(const QString &message);
 
 private:

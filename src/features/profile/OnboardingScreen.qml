@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.editors
 
 // The one page a newcomer fills in before the deck: photos (at least one), a few words, the
 // city, the goal and interests. Nothing is sent until "Начать знакомства"; after a failure

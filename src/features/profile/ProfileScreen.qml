@@ -6,6 +6,8 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.discover
+import Velmora.features.editors
 
 // "Профиль": the signed-in user's own profile as the service holds it now — how complete it
 // is, the photos (added, deleted, made main, reordered), every field through its edit sheet,

@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
+import Velmora.features.common
 
 // "Верификация": where the user's selfie review stands, how it works, and — while a new
 // selfie may go — the ways to send one.

@@ -1,9 +1,10 @@
 #include "onboarding_controller.h"
 
-#include "core/api_exception.h"
 #include "features/profile/profile_rules.h"
+#include "providers/outcome.h"
 #include "providers/profile_actions.h"
 
+#include <QCoroTask>
 #include <QUrl>
 
 void OnboardingController::setActions(ProfileActions *actions)
@@ -29,13 +30,8 @@ bool OnboardingController::canAddPhoto() const
 
 void OnboardingController::pickPhotos()
 {
-    if (m_actions && canAddPhoto() && !m_picking && !m_finishing)
-        runPick();
-}
-
-QCoro::Task<> OnboardingController::runPick()
-{
-    QPointer<OnboardingController> self(this);
+    if (!m_actions || !canAddPhoto() || m_picking || m_finishing)
+        return;
     m_picking = true;
     ImagePicker::Request request;
     request.source = ImagePicker::Source::Gallery;
@@ -43,9 +39,12 @@ QCoro::Task<> OnboardingController::runPick()
     // Taken as they are: the service scales what it keeps.
     request.maxWidth = 0;
     request.quality = -1;
-    const PickResult picked = co_await m_actions->picker().pick(request);
-    if (!self)
-        co_return;
+    QCoro::connect(m_actions->picker().pick(request), this,
+                   [this](const PickResult &picked) { photosPicked(picked); });
+}
+
+void OnboardingController::photosPicked(const PickResult &picked)
+{
     m_picking = false;
     const int fit = ProfileRules::photosThatFit(int(m_photos.size()), int(picked.images.size()));
     // Nothing is dropped without a word: a refused file is named, photos beyond the limit counted.
@@ -54,7 +53,7 @@ QCoro::Task<> OnboardingController::runPick()
     if (!note.isEmpty())
         emit toast(note, !picked.problem.isEmpty());
     if (fit == 0)
-        co_return;
+        return;
     m_photos.append(picked.images.first(fit));
     emit photosChanged();
 }
@@ -79,31 +78,17 @@ void OnboardingController::finish(const QString &bio, const QString &city, const
     QList<qint64> ids;
     for (const QVariant &id : interests)
         ids << id.toLongLong();
-    runFinish(bio, city, goal, ids);
-}
-
-QCoro::Task<> OnboardingController::runFinish(QString bio, QString city, QString goal,
-                                              QList<qint64> interests)
-{
-    QPointer<OnboardingController> self(this);
-    QPointer<ProfileActions> actions = m_actions;
     setFinishing(true);
-    // The handles keep the prepared files until the upload has ended either way.
-    const QList<PickedImage> photos = m_photos;
-    QStringList files;
-    for (const PickedImage &photo : photos)
-        files << photo.path();
     const std::optional<QString> chosenCity
         = city.isEmpty() ? std::nullopt : std::optional<QString>(city);
-    JsonBody fields = ProfileRules::onboardingFields(bio, chosenCity, goal, interests);
-    try {
-        co_await actions->finishOnboarding(files, std::move(fields));
-    } catch (const ApiException &e) {
-        if (self)
-            emit self->toast(e.message(), true);
-    }
-    if (self)
-        setFinishing(false);
+    JsonBody fields = ProfileRules::onboardingFields(bio, chosenCity, goal, ids);
+    // The facade keeps the prepared files until the upload has ended either way.
+    QCoro::connect(attempt(m_actions->finishOnboarding(m_photos, std::move(fields))), this,
+                   [this](const Outcome &outcome) {
+                       if (outcome.hasMessage())
+                           emit toast(outcome.message, true);
+                       setFinishing(false);
+                   });
 }
 
 void OnboardingController::setFinishing(bool finishing)
@@ -117,5 +102,5 @@ void OnboardingController::setFinishing(bool finishing)
 void OnboardingController::logout()
 {
     if (m_actions)
-        m_actions->logout();
+        QCoro::connect(m_actions->logout(), this, [] {});
 }

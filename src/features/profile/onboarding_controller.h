@@ -19,11 +19,11 @@ class OnboardingController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ProfileActions *actions READ actions WRITE setActions NOTIFY actionsChanged)
+    Q_PROPERTY(ProfileActions *actions READ actions WRITE setActions NOTIFY actionsChanged FINAL)
     // The picked photos as local file addresses, in order, for the thumbnails.
-    Q_PROPERTY(QStringList photos READ photos NOTIFY photosChanged)
-    Q_PROPERTY(bool canAddPhoto READ canAddPhoto NOTIFY photosChanged)
-    Q_PROPERTY(bool finishing READ finishing NOTIFY finishingChanged)
+    Q_PROPERTY(QStringList photos READ photos NOTIFY photosChanged FINAL)
+    Q_PROPERTY(bool canAddPhoto READ canAddPhoto NOTIFY photosChanged FINAL)
+    Q_PROPERTY(bool finishing READ finishing NOTIFY finishingChanged FINAL)
 
 public:
     using QObject::QObject;
@@ -48,8 +48,7 @@ signals:
     void toast(const QString &message, bool error);
 
 private:
-    QCoro::Task<> runPick();
-    QCoro::Task<> runFinish(QString bio, QString city, QString goal, QList<qint64> interests);
+    void photosPicked(const PickResult &picked);
     void setFinishing(bool finishing);
 
     QPointer<ProfileActions> m_actions;

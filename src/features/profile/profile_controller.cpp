@@ -1,13 +1,14 @@
 #include "profile_controller.h"
 
-#include "core/api_exception.h"
 #include "core/image_picker.h"
 #include "features/profile/profile_rules.h"
 #include "models/user_card.h"
+#include "providers/outcome.h"
 #include "providers/profile_actions.h"
 #include "providers/session_notifier.h"
 #include "widgets/modal_request.h"
 
+#include <QCoroTask>
 #include <QJsonArray>
 
 void ProfileController::setActions(ProfileActions *actions)
@@ -184,10 +185,10 @@ int ProfileController::height() const
     return m && m->profile.height ? int(*m->profile.height) : 0;
 }
 
-QVariant ProfileController::card() const
+UserCard ProfileController::card() const
 {
     const Me *m = me();
-    return m ? QVariant::fromValue(m->asCard()) : QVariant();
+    return m ? m->asCard() : UserCard();
 }
 
 void ProfileController::save(JsonBody changes, bool deck)
@@ -239,47 +240,34 @@ void ProfileController::addPhoto()
         emit toast(QStringLiteral("Больше шести фото загрузить нельзя."), true);
         return;
     }
-    runAddPhoto();
+    const auto request = ImagePicker::forUpload(ImagePicker::Source::Gallery,
+                                                ProfileRules::maxPhotos - int(m->photos.size()));
+    QCoro::connect(m_actions->picker().pick(request), this,
+                   [this](const PickResult &picked) { photosPicked(picked); });
 }
 
-QCoro::Task<> ProfileController::runAddPhoto()
+void ProfileController::photosPicked(const PickResult &picked)
 {
-    QPointer<ProfileController> self(this);
-    QPointer<ProfileActions> actions = m_actions;
-    const auto request
-        = ImagePicker::forUpload(ImagePicker::Source::Gallery,
-                                 ProfileRules::maxPhotos - int(m_actions->me()->photos.size()));
-    const PickResult picked = co_await actions->picker().pick(request);
-    if (!self || !actions)
-        co_return;
+    if (!m_actions)
+        return;
     const QString note
         = ProfileRules::photosAddedNote(int(picked.images.size()), picked.leftOut, picked.problem);
     if (!note.isEmpty())
         emit toast(note, !picked.problem.isEmpty());
     if (picked.images.isEmpty())
-        co_return;
-    QStringList files;
-    for (const PickedImage &image : picked.images)
-        files << image.path();
-    // The handles keep the prepared files until the upload has ended either way.
-    run([files, images = picked.images](ProfileActions &a) { return a.uploadPhotos(files); });
+        return;
+    run([images = picked.images](ProfileActions &a) { return a.uploadPhotos(images); });
 }
 
 void ProfileController::deletePhoto(double id)
 {
-    if (m_actions && !m_busy)
-        runDelete(qint64(id));
-}
-
-QCoro::Task<> ProfileController::runDelete(qint64 id)
-{
-    QPointer<ProfileController> self(this);
-    if (!m_deleteConfirm)
-        co_return;
-    const std::optional<bool> confirmed = co_await m_deleteConfirm->askFor<bool>();
-    if (!self || !confirmed || !*confirmed)
-        co_return;
-    run([id](ProfileActions &a) { return a.deletePhoto(id); });
+    if (!m_actions || m_busy || !m_deleteConfirm)
+        return;
+    QCoro::connect(m_deleteConfirm->askFor<bool>(), this,
+                   [this, id = qint64(id)](const std::optional<bool> &confirmed) {
+                       if (confirmed.value_or(false))
+                           run([id](ProfileActions &a) { return a.deletePhoto(id); });
+                   });
 }
 
 void ProfileController::makePrimary(double id)
@@ -317,43 +305,27 @@ void ProfileController::preview()
 
 void ProfileController::refresh()
 {
-    if (m_actions && !m_refreshing)
-        runRefresh();
-}
-
-QCoro::Task<> ProfileController::runRefresh()
-{
-    QPointer<ProfileController> self(this);
+    if (!m_actions || m_refreshing)
+        return;
     m_refreshing = true;
     emit refreshingChanged();
-    co_await m_actions->session().refresh();
-    if (!self)
-        co_return;
-    m_refreshing = false;
-    emit refreshingChanged();
+    QCoro::connect(m_actions->session().refresh(), this, [this] {
+        m_refreshing = false;
+        emit refreshingChanged();
+    });
 }
 
-void ProfileController::run(Action action)
+void ProfileController::run(const Action &action)
 {
     // One change at a time: the busy layer takes every click meanwhile.
     if (!m_actions || m_busy)
         return;
     setBusy(true);
-    runBusy(std::move(action));
-}
-
-QCoro::Task<> ProfileController::runBusy(Action action)
-{
-    QPointer<ProfileController> self(this);
-    QPointer<ProfileActions> actions = m_actions;
-    try {
-        co_await action(*actions);
-    } catch (const ApiException &e) {
-        if (self)
-            emit self->toast(e.message(), true);
-    }
-    if (self)
+    QCoro::connect(attempt(action(*m_actions)), this, [this](const Outcome &outcome) {
+        if (outcome.hasMessage())
+            emit toast(outcome.message, true);
         setBusy(false);
+    });
 }
 
 void ProfileController::setBusy(bool busy)

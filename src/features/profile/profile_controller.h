@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_body.h"
+#include "models/user_card.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -16,6 +17,7 @@
 class ProfileActions;
 class ModalRequest;
 struct Me;
+struct PickResult;
 
 Q_MOC_INCLUDE("providers/profile_actions.h")
 Q_MOC_INCLUDE("widgets/modal_request.h")
@@ -27,42 +29,42 @@ class ProfileController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ProfileActions *actions READ actions WRITE setActions NOTIFY meChanged)
-    Q_PROPERTY(bool hasMe READ hasMe NOTIFY meChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(ProfileActions *actions READ actions WRITE setActions NOTIFY meChanged FINAL)
+    Q_PROPERTY(bool hasMe READ hasMe NOTIFY meChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
     // A pull or F5 is reading the account again.
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY refreshingChanged FINAL)
 
     // The header.
-    Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY meChanged)
-    Q_PROPERTY(QString nameAge READ nameAge NOTIFY meChanged)
-    Q_PROPERTY(bool verified READ verified NOTIFY meChanged)
-    Q_PROPERTY(QString details READ details NOTIFY meChanged)
+    Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString nameAge READ nameAge NOTIFY meChanged FINAL)
+    Q_PROPERTY(bool verified READ verified NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString details READ details NOTIFY meChanged FINAL)
     // How complete the profile is.
-    Q_PROPERTY(int percent READ percent NOTIFY meChanged)
-    Q_PROPERTY(double progress READ progress NOTIFY meChanged)
-    Q_PROPERTY(QStringList missing READ missing NOTIFY meChanged)
+    Q_PROPERTY(int percent READ percent NOTIFY meChanged FINAL)
+    Q_PROPERTY(double progress READ progress NOTIFY meChanged FINAL)
+    Q_PROPERTY(QStringList missing READ missing NOTIFY meChanged FINAL)
     // {id, url, primary} per photo, in the service's order.
-    Q_PROPERTY(QVariantList photos READ photos NOTIFY meChanged)
-    Q_PROPERTY(bool canAddPhoto READ canAddPhoto NOTIFY meChanged)
+    Q_PROPERTY(QVariantList photos READ photos NOTIFY meChanged FINAL)
+    Q_PROPERTY(bool canAddPhoto READ canAddPhoto NOTIFY meChanged FINAL)
     // The rows' subtitles.
-    Q_PROPERTY(QString bioText READ bioText NOTIFY meChanged)
-    Q_PROPERTY(QString interestsText READ interestsText NOTIFY meChanged)
-    Q_PROPERTY(QString cityText READ cityText NOTIFY meChanged)
-    Q_PROPERTY(QString goalText READ goalText NOTIFY meChanged)
-    Q_PROPERTY(QString heightText READ heightText NOTIFY meChanged)
-    Q_PROPERTY(QString searchText READ searchText NOTIFY meChanged)
+    Q_PROPERTY(QString bioText READ bioText NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString interestsText READ interestsText NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString cityText READ cityText NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString goalText READ goalText NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString heightText READ heightText NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY meChanged FINAL)
     // The current values the edit sheets open with.
-    Q_PROPERTY(QString bio READ bio NOTIFY meChanged)
-    Q_PROPERTY(QVariantList interestIds READ interestIds NOTIFY meChanged)
-    Q_PROPERTY(QString city READ city NOTIFY meChanged)
-    Q_PROPERTY(QString goal READ goal NOTIFY meChanged)
-    Q_PROPERTY(int height READ height NOTIFY meChanged)
+    Q_PROPERTY(QString bio READ bio NOTIFY meChanged FINAL)
+    Q_PROPERTY(QVariantList interestIds READ interestIds NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString city READ city NOTIFY meChanged FINAL)
+    Q_PROPERTY(QString goal READ goal NOTIFY meChanged FINAL)
+    Q_PROPERTY(int height READ height NOTIFY meChanged FINAL)
     // The own card as the deck shows it.
-    Q_PROPERTY(QVariant card READ card NOTIFY meChanged)
+    Q_PROPERTY(UserCard card READ card NOTIFY meChanged FINAL)
 
     // Set by the screen: the confirmation before a photo is deleted.
-    Q_PROPERTY(ModalRequest *deleteConfirm MEMBER m_deleteConfirm NOTIFY sheetsChanged)
+    Q_PROPERTY(ModalRequest *deleteConfirm MEMBER m_deleteConfirm NOTIFY sheetsChanged FINAL)
 
 public:
     using QObject::QObject;
@@ -93,7 +95,7 @@ public:
     QString city() const;
     QString goal() const;
     int height() const;
-    QVariant card() const;
+    UserCard card() const;
 
     // What an edit sheet gave, saved even when unchanged. The city, the interests and the
     // search settings decide who is in the deck, which is then fetched anew.
@@ -128,12 +130,9 @@ private:
     using Action = std::function<QCoro::Task<>(ProfileActions &)>;
     // Busy while `action` runs, unless a change is already under way; a refusal becomes a
     // toast.
-    void run(Action action);
-    QCoro::Task<> runBusy(Action action);
+    void run(const Action &action);
     void save(JsonBody changes, bool deck);
-    QCoro::Task<> runAddPhoto();
-    QCoro::Task<> runDelete(qint64 id);
-    QCoro::Task<> runRefresh();
+    void photosPicked(const PickResult &picked);
     void setBusy(bool busy);
 
     QPointer<ProfileActions> m_actions;

@@ -7,6 +7,8 @@
 #include "providers/session_notifier.h"
 #include "providers/verification_notifier.h"
 
+#include <QCoroTask>
+
 namespace {
 const VerificationState *current(ProfileActions *actions)
 {
@@ -79,35 +81,36 @@ QString VerificationController::submitLabel() const
 
 void VerificationController::submit(const QString &source)
 {
-    if (m_actions && !m_busy && canSubmit())
-        runSubmit(source == QLatin1String("camera"));
+    if (!m_actions || m_busy || !canSubmit())
+        return;
+    const auto request
+        = ImagePicker::forUpload(source == QLatin1String("camera") ? ImagePicker::Source::Camera
+                                                                   : ImagePicker::Source::Gallery,
+                                 1);
+    QCoro::connect(m_actions->picker().pick(request), this,
+                   [this](const PickResult &picked) { selfiePicked(picked); });
 }
 
-QCoro::Task<> VerificationController::runSubmit(bool camera)
+void VerificationController::selfiePicked(const PickResult &picked)
 {
-    QPointer<VerificationController> self(this);
-    QPointer<ProfileActions> actions = m_actions;
-    const auto request = ImagePicker::forUpload(
-        camera ? ImagePicker::Source::Camera : ImagePicker::Source::Gallery, 1);
-    const PickResult picked = co_await actions->picker().pick(request);
-    if (!self || !actions)
-        co_return;
+    if (!m_actions)
+        return;
     if (!picked.problem.isEmpty())
         emit toast(picked.problem, true);
     if (picked.images.isEmpty())
-        co_return;
+        return;
     setBusy(true);
-    // `picked` keeps the prepared file until the upload has ended either way.
-    QString file = picked.images.first().path();
-    co_await actions->submitSelfie(std::move(file));
-    if (!self || !actions)
-        co_return;
-    const AsyncValue<VerificationState> &state = actions->verification()->state();
-    if (state.value() && state.value()->data)
-        emit toast(QStringLiteral("Селфи отправлено на проверку"), false);
-    else if (state.hasError())
-        emit toast(state.errorMessage(), true);
-    setBusy(false);
+    // The facade keeps the prepared file until the upload has ended either way.
+    QCoro::connect(m_actions->submitSelfie(picked.images.first()), this, [this] {
+        if (!m_actions)
+            return;
+        const AsyncValue<VerificationState> &state = m_actions->verification()->state();
+        if (state.value() && state.value()->data)
+            emit toast(QStringLiteral("Селфи отправлено на проверку"), false);
+        else if (state.hasError())
+            emit toast(state.errorMessage(), true);
+        setBusy(false);
+    });
 }
 
 void VerificationController::retry()
@@ -121,7 +124,7 @@ void VerificationController::refresh()
     if (!m_actions || m_busy)
         return;
     m_actions->verification()->state().invalidate();
-    m_actions->session().refresh();
+    QCoro::connect(m_actions->session().refresh(), this, [] {});
 }
 
 void VerificationController::setBusy(bool busy)

@@ -8,6 +8,7 @@
 
 class AsyncHolder;
 class ProfileActions;
+struct PickResult;
 
 Q_MOC_INCLUDE("providers/async_value.h")
 Q_MOC_INCLUDE("providers/profile_actions.h")
@@ -18,16 +19,16 @@ class VerificationController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ProfileActions *actions READ actions WRITE setActions NOTIFY actionsChanged)
+    Q_PROPERTY(ProfileActions *actions READ actions WRITE setActions NOTIFY actionsChanged FINAL)
     // Loading, failed, or the verification state.
-    Q_PROPERTY(AsyncHolder *state READ state NOTIFY actionsChanged)
+    Q_PROPERTY(AsyncHolder *state READ state NOTIFY actionsChanged FINAL)
     // "verified", "pending", "rejected" or "none": the status card to show.
-    Q_PROPERTY(QString kind READ kind NOTIFY changed)
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString text READ text NOTIFY changed)
-    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
-    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString kind READ kind NOTIFY changed FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+    Q_PROPERTY(QString text READ text NOTIFY changed FINAL)
+    Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed FINAL)
+    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
 
 public:
     using QObject::QObject;
@@ -56,7 +57,7 @@ signals:
     void toast(const QString &message, bool error);
 
 private:
-    QCoro::Task<> runSubmit(bool camera);
+    void selfiePicked(const PickResult &picked);
     void setBusy(bool busy);
 
     QPointer<ProfileActions> m_actions;

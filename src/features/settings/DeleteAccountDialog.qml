@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,7 +16,7 @@ ModalDialog {
     property AccountActions actions
     readonly property alias form: form
 
-    function submit() {
+    function submit(): void {
         form.deleteAccount(passwordField.text);
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,7 +15,7 @@ ModalDialog {
     property AccountActions actions
     readonly property alias form: form
 
-    function submit() {
+    function submit(): void {
         form.changePassword(currentField.text, newField.text);
     }
 

@@ -21,7 +21,7 @@ Page {
     readonly property int bottomButtonHeight: 50
 
     // Scrolls the column so that a row reached with Tab is in view.
-    function reveal(item) {
+    function reveal(item: Item): void {
         let inside = item;
         while (inside && inside !== column)
             inside = inside.parent;

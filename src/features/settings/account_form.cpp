@@ -1,10 +1,10 @@
 #include "account_form.h"
 
 #include "account_rules.h"
-#include "core/api_exception.h"
 #include "core/logging.h"
 #include "providers/account_actions.h"
 
+#include <QCoroTask>
 #include <QDebug>
 
 bool AccountForm::checked(QString emailError, QString passwordError, QString newPasswordError)
@@ -67,27 +67,23 @@ void AccountForm::send(std::function<QCoro::Task<>(AccountActions &)> request)
     m_newPasswordError.clear();
     emit changed();
 
-    [](QPointer<AccountForm> self, quint64 round, QPointer<AccountActions> actions,
-       std::function<QCoro::Task<>(AccountActions &)> request) -> QCoro::Task<> {
-        QString error;
-        try {
-            co_await request(*actions);
-        } catch (const ApiException &e) {
-            error = e.message();
-        } catch (const UnreadableAnswer &) {
-            error = displayText(std::current_exception());
-        } catch (const std::exception &e) {
-            // A fault of our own, not a refusal: the user still learns that nothing happened.
-            qCWarning(lcUi).noquote() << "Запрос настроек не выполнен: " << e.what();
-            error = QStringLiteral("Не удалось выполнить запрос. Попробуйте ещё раз.");
-        }
-        // Closed (or gone with its screen) meanwhile: the answer is no longer anyone's.
-        if (!self || self->m_round != round)
-            co_return;
-        self->m_busy = false;
-        self->m_error = error;
-        emit self->changed();
-        if (error.isEmpty())
-            emit self->succeeded();
-    }(this, m_round, m_actions, std::move(request));
+    QCoro::connect(attempt(request(*m_actions), {}, AlsoFailing::Anything), this,
+                   [this, round = m_round](const Outcome &outcome) {
+                       // Closed meanwhile: the answer is no longer anyone's.
+                       if (m_round != round)
+                           return;
+                       QString error = outcome.message;
+                       if (outcome.fault) {
+                           // A fault of our own, not a refusal: the user still learns that
+                           // nothing happened.
+                           qCWarning(lcUi).noquote() << "Запрос настроек не выполнен: " << error;
+                           error
+                               = QStringLiteral("Не удалось выполнить запрос. Попробуйте ещё раз.");
+                       }
+                       m_busy = false;
+                       m_error = outcome.isFailed() ? error : QString();
+                       emit changed();
+                       if (outcome.isDone())
+                           emit succeeded();
+                   });
 }

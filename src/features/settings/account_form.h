@@ -19,13 +19,13 @@ class AccountForm : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AccountActions *actions MEMBER m_actions NOTIFY actionsChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(AccountActions *actions MEMBER m_actions NOTIFY actionsChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed FINAL)
     // The service's refusal, shown in the dialog.
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
-    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
-    Q_PROPERTY(QString newPasswordError READ newPasswordError NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY changed FINAL)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
+    Q_PROPERTY(QString newPasswordError READ newPasswordError NOTIFY changed FINAL)
 
 public:
     using QObject::QObject;

@@ -1,9 +1,11 @@
 #include "settings_controller.h"
 
-#include "core/api_exception.h"
 #include "core/env.h"
+#include "core/follow.h"
 #include "providers/account_actions.h"
 #include "widgets/modal_request.h"
+
+#include <QCoroTask>
 
 namespace {
 const QString notifyMatchesKey = QStringLiteral("notify_matches");
@@ -17,15 +19,9 @@ SettingsController::SettingsController(QObject *parent)
 
 void SettingsController::setActions(AccountActions *actions)
 {
-    if (m_actions == actions)
-        return;
-    if (m_actions)
-        disconnect(m_actions, nullptr, this, nullptr);
-    m_actions = actions;
-    if (m_actions)
-        connect(m_actions, &AccountActions::accountChanged, this,
-                &SettingsController::accountChanged);
-    emit accountChanged();
+    if (follow(m_actions, actions, this, &AccountActions::accountChanged,
+               &SettingsController::accountChanged))
+        emit accountChanged();
 }
 
 bool SettingsController::hasAccount() const
@@ -105,82 +101,53 @@ void SettingsController::saveSwitch(const QString &key, bool on)
     // One change of a switch at a time: a second flip waits for the first answer.
     if (!hasAccount() || m_saving.contains(key))
         return;
-    runSave(key, on);
-}
-
-QCoro::Task<> SettingsController::runSave(QString key, bool on)
-{
-    QPointer<SettingsController> self(this);
-    QPointer<AccountActions> actions = m_actions;
     m_saving.append(key);
     emit savingChanged();
     JsonBody changes;
     changes.insert(key, on);
-    QString failure;
-    try {
-        co_await actions->saveProfile(std::move(changes));
-    } catch (const ApiException &e) {
-        failure = e.message();
-    } catch (const UnreadableAnswer &) {
-        failure = displayText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    m_saving.removeAll(key);
-    emit savingChanged();
-    // The switch still shows the account's value, which the failed save left as it was.
-    if (!failure.isEmpty())
-        emit toast(failure, true);
+    QCoro::connect(attempt(m_actions->saveProfile(std::move(changes)), {}, AlsoFailing::Unreadable),
+                   this, [this, key](const Outcome &outcome) {
+                       m_saving.removeAll(key);
+                       emit savingChanged();
+                       // The switch still shows the account's value, which the failed save left
+                       // as it was.
+                       if (outcome.isFailed())
+                           emit toast(outcome.message, true);
+                   });
 }
 
 void SettingsController::logout()
 {
-    if (m_actions && m_logoutConfirm)
-        runLogout();
-}
-
-QCoro::Task<> SettingsController::runLogout()
-{
-    QPointer<SettingsController> self(this);
-    QPointer<AccountActions> actions = m_actions;
-    const std::optional<bool> yes = co_await m_logoutConfirm->askFor<bool>();
-    if (!self || !actions || !yes.value_or(false))
-        co_return;
-    // The router shows the sign-in screen once the session is a guest's.
-    co_await actions->logout();
+    if (!m_actions || !m_logoutConfirm)
+        return;
+    QCoro::connect(m_logoutConfirm->askFor<bool>(), this, [this](const std::optional<bool> &yes) {
+        // The router shows the sign-in screen once the session is a guest's.
+        if (m_actions && yes.value_or(false))
+            QCoro::connect(m_actions->logout(), this, [] {});
+    });
 }
 
 void SettingsController::changeEmail()
 {
-    if (m_actions && m_emailDialog)
-        runChangeEmail();
-}
-
-QCoro::Task<> SettingsController::runChangeEmail()
-{
-    QPointer<SettingsController> self(this);
-    QPointer<AccountActions> actions = m_actions;
-    const std::optional<bool> done = co_await m_emailDialog->askFor<bool>();
-    if (!self || !actions || !done.value_or(false))
-        co_return;
-    // The row shows the new address once the account is read again.
-    co_await actions->refreshAccount();
-    if (self)
-        emit toast(QStringLiteral("Почта обновлена"), false);
+    if (!m_actions || !m_emailDialog)
+        return;
+    QCoro::connect(m_emailDialog->askFor<bool>(), this, [this](const std::optional<bool> &done) {
+        if (!m_actions || !done.value_or(false))
+            return;
+        // The row shows the new address once the account is read again.
+        QCoro::connect(m_actions->refreshAccount(), this,
+                       [this] { emit toast(QStringLiteral("Почта обновлена"), false); });
+    });
 }
 
 void SettingsController::changePassword()
 {
-    if (m_actions && m_passwordDialog)
-        runChangePassword();
-}
-
-QCoro::Task<> SettingsController::runChangePassword()
-{
-    QPointer<SettingsController> self(this);
-    const std::optional<bool> done = co_await m_passwordDialog->askFor<bool>();
-    if (self && done.value_or(false))
-        emit toast(QStringLiteral("Пароль обновлён"), false);
+    if (!m_actions || !m_passwordDialog)
+        return;
+    QCoro::connect(m_passwordDialog->askFor<bool>(), this, [this](const std::optional<bool> &done) {
+        if (done.value_or(false))
+            emit toast(QStringLiteral("Пароль обновлён"), false);
+    });
 }
 
 void SettingsController::deleteAccount()

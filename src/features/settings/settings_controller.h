@@ -21,25 +21,25 @@ class SettingsController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AccountActions *actions READ actions WRITE setActions NOTIFY accountChanged)
-    Q_PROPERTY(bool hasAccount READ hasAccount NOTIFY accountChanged)
-    Q_PROPERTY(bool notifyMatches READ notifyMatches NOTIFY accountChanged)
-    Q_PROPERTY(bool notifyMessages READ notifyMessages NOTIFY accountChanged)
-    Q_PROPERTY(bool hidden READ hidden NOTIFY accountChanged)
-    Q_PROPERTY(QString email READ email NOTIFY accountChanged)
-    Q_PROPERTY(QString verificationText READ verificationText NOTIFY accountChanged)
+    Q_PROPERTY(AccountActions *actions READ actions WRITE setActions NOTIFY accountChanged FINAL)
+    Q_PROPERTY(bool hasAccount READ hasAccount NOTIFY accountChanged FINAL)
+    Q_PROPERTY(bool notifyMatches READ notifyMatches NOTIFY accountChanged FINAL)
+    Q_PROPERTY(bool notifyMessages READ notifyMessages NOTIFY accountChanged FINAL)
+    Q_PROPERTY(bool hidden READ hidden NOTIFY accountChanged FINAL)
+    Q_PROPERTY(QString email READ email NOTIFY accountChanged FINAL)
+    Q_PROPERTY(QString verificationText READ verificationText NOTIFY accountChanged FINAL)
     // A switch's new value is on its way to the service.
-    Q_PROPERTY(bool savingNotifyMatches READ savingNotifyMatches NOTIFY savingChanged)
-    Q_PROPERTY(bool savingNotifyMessages READ savingNotifyMessages NOTIFY savingChanged)
-    Q_PROPERTY(bool savingHidden READ savingHidden NOTIFY savingChanged)
-    Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
-    Q_PROPERTY(QString siteHost READ siteHost CONSTANT)
+    Q_PROPERTY(bool savingNotifyMatches READ savingNotifyMatches NOTIFY savingChanged FINAL)
+    Q_PROPERTY(bool savingNotifyMessages READ savingNotifyMessages NOTIFY savingChanged FINAL)
+    Q_PROPERTY(bool savingHidden READ savingHidden NOTIFY savingChanged FINAL)
+    Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT FINAL)
+    Q_PROPERTY(QString siteHost READ siteHost CONSTANT FINAL)
 
     // The questions, asked and awaited from here; the screen declares them.
-    Q_PROPERTY(ModalRequest *logoutConfirm MEMBER m_logoutConfirm NOTIFY questionsChanged)
-    Q_PROPERTY(ModalRequest *emailDialog MEMBER m_emailDialog NOTIFY questionsChanged)
-    Q_PROPERTY(ModalRequest *passwordDialog MEMBER m_passwordDialog NOTIFY questionsChanged)
-    Q_PROPERTY(ModalRequest *deleteDialog MEMBER m_deleteDialog NOTIFY questionsChanged)
+    Q_PROPERTY(ModalRequest *logoutConfirm MEMBER m_logoutConfirm NOTIFY questionsChanged FINAL)
+    Q_PROPERTY(ModalRequest *emailDialog MEMBER m_emailDialog NOTIFY questionsChanged FINAL)
+    Q_PROPERTY(ModalRequest *passwordDialog MEMBER m_passwordDialog NOTIFY questionsChanged FINAL)
+    Q_PROPERTY(ModalRequest *deleteDialog MEMBER m_deleteDialog NOTIFY questionsChanged FINAL)
 
 public:
     explicit SettingsController(QObject *parent = nullptr);
@@ -76,10 +76,6 @@ signals:
 
 private:
     void saveSwitch(const QString &key, bool on);
-    QCoro::Task<> runSave(QString key, bool on);
-    QCoro::Task<> runLogout();
-    QCoro::Task<> runChangeEmail();
-    QCoro::Task<> runChangePassword();
 
     QPointer<AccountActions> m_actions;
     QStringList m_saving;

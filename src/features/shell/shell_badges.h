@@ -19,12 +19,13 @@ class ShellBadges : public QObject
     Q_OBJECT
     QML_ELEMENT
     // The likes list (its value is a PeopleList).
-    Q_PROPERTY(AsyncHolder *likes READ likes WRITE setLikes NOTIFY sourcesChanged)
-    Q_PROPERTY(MatchupsNotifier *matchups READ matchups WRITE setMatchups NOTIFY sourcesChanged)
-    Q_PROPERTY(int likesCount READ likesCount NOTIFY countsChanged)
-    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY countsChanged)
+    Q_PROPERTY(AsyncHolder *likes READ likes WRITE setLikes NOTIFY sourcesChanged FINAL)
+    Q_PROPERTY(
+        MatchupsNotifier *matchups READ matchups WRITE setMatchups NOTIFY sourcesChanged FINAL)
+    Q_PROPERTY(int likesCount READ likesCount NOTIFY countsChanged FINAL)
+    Q_PROPERTY(int unreadCount READ unreadCount NOTIFY countsChanged FINAL)
     // The count per tab, by route name.
-    Q_PROPERTY(QVariantMap counts READ counts NOTIFY countsChanged)
+    Q_PROPERTY(QVariantMap counts READ counts NOTIFY countsChanged FINAL)
 
 public:
     using QObject::QObject;
