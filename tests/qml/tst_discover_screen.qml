@@ -268,14 +268,34 @@ Item {
             compare(rewind.actions, []);
         }
 
-        function test_hintShowsOnceHoweverClosed() {
+        // The hint comes once, however it is closed. A modal sheet opened for a screen that is
+        // not on view would take the user's first click unseen: the hint waits until the deck is
+        // shown, and is then on screen.
+        function test_hintShowsOnceWhenTheDeckIsInSight() {
             testSupport.setSwipeHintSeen(false);
-            open(2);
+            serveDeck(2);
+            testSupport.scope.deck.reload();
+            page = createTemporaryObject(routePage, root, { scope: testSupport.scope,
+                                                            path: "/discover", visible: false });
+            tryVerify(() => page.status === Loader.Ready, 5000);
+            screen = page.item;
+            controller = findChild(screen, "discoverController");
+            tryVerify(() => controller.view === DiscoverController.Cards, 5000);
+            wait(300);
             const hint = findChild(screen, "hintSheet");
+            verify(!hint.visible, "the hint opened behind a hidden screen");
+            page.visible = true;
             tryCompare(hint, "opened", true, 3000);
+            const frame = hint.contentItem.mapToItem(root, 0, 0);
+            verify(frame.y >= 0 && frame.y + hint.contentItem.height <= root.height + 1,
+                   "the hint is not within the window: " + frame.y);
             keyClick(Qt.Key_Escape);
             tryCompare(hint, "visible", false);
             tryVerify(() => testSupport.swipeHintSeen(), 3000);
+            // With the hint gone the first click acts.
+            mouseClick(findChild(screen, "filtersButton"));
+            tryCompare(findChild(screen, "filtersSheet"), "opened", true, 3000);
+            findChild(screen, "filtersSheet").close();
             open(2);
             wait(300);
             verify(!findChild(screen, "hintSheet").visible);
