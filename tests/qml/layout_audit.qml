@@ -224,6 +224,55 @@ Item {
             verify(findings.length === 0, "\n" + findings.join("\n"));
         }
 
+        // The match dialog is the tallest: at every size, both variants; from 1000 × 720 up it needs
+        // no scrolling.
+        function test_matchDialog_data() {
+            const out = [];
+            for (const size of sizes)
+                for (const dark of [false, true])
+                    out.push({ tag: size[0] + "x" + size[1] + (dark ? " dark" : " light"),
+                               w: size[0], h: size[1], dark: dark });
+            return out;
+        }
+        function test_matchDialog(data) {
+            serveFull();
+            testSupport.serve("GET", "/options", 200, '{"genders":[],"seeking":[],'
+                + '"relationship_goals":[],"report_reasons":[],"reactions":[],"icebreakers":['
+                + '"Привет! Как проходит твой день?","Какое место в городе ты любишь больше всего?",'
+                + '"Кофе или чай? Это важно","Что слушаешь в последнее время?",'
+                + '"Куда мечтаешь поехать следующим летом?"]}');
+            testSupport.reloadOptions();
+            reloadAll();
+            root.width = data.w;
+            root.height = data.h;
+            Theme.palette = data.dark ? testSupport.scope.theme.darkPalette
+                                      : testSupport.scope.theme.light;
+            const page = createTemporaryObject(routePage, root,
+                                               { scope: testSupport.scope, path: "/discover" });
+            tryVerify(() => page.status === Loader.Ready, 5000);
+            const controller = findChild(page, "discoverController");
+            tryVerify(() => controller.view === DiscoverController.Cards, 5000);
+            testSupport.serve("POST", "/swipes", 200,
+                              '{"matchup":{"id":77},"matched_user":' + person(1, true, true) + '}');
+            controller.swipeTop("like");
+            const dialog = findChild(page, "matchDialog");
+            tryVerify(() => dialog.opened, 3000);
+            wait(500);
+            const findings = audit(dialog.contentItem.parent, data.tag);
+            // From 1000 × 720 up nothing needs scrolling: "Продолжить знакомства" is in sight.
+            const last = findChild(dialog.contentItem, "matchContinue");
+            const bottom = last.mapToItem(root, 0, last.height).y;
+            if (data.h >= 720 && bottom > dialog.y + dialog.height)
+                findings.push(data.tag + ": \"Продолжить знакомства\" is below the dialog's edge ("
+                              + Math.round(bottom) + " > " + Math.round(dialog.y + dialog.height) + ")");
+            dialog.close();
+            tryVerify(() => !dialog.visible, 3000);
+            tryVerify(() => !controller.busy, 3000);
+            testSupport.serveOptions(true);
+            testSupport.reloadOptions();
+            verify(findings.length === 0, "\n" + findings.join("\n"));
+        }
+
         // A toast sits above the controls it could cover: the tab bar, a sheet's buttons.
         function test_toast_data() {
             return [{ tag: "@shell", path: "@shell" }, { tag: "/matches", path: "/matches" },

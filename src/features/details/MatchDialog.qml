@@ -150,6 +150,12 @@ Popup {
                         text: modelData
                         enabled: !controller.sending
                         flat: true
+                        // As tall as the chip drawn: the style's insets would leave a gap
+                        // above and below each one.
+                        topInset: 0
+                        bottomInset: 0
+                        topPadding: 0
+                        bottomPadding: 0
                         focusPolicy: Qt.StrongFocus
                         Accessible.name: text
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
@@ -158,6 +164,7 @@ Popup {
                             textFormat: Text.PlainText
                             color: Theme.palette.onPhoto
                             font.pixelSize: Theme.units.fontLabel
+                            verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
                         }
                         background: Rectangle {

@@ -121,9 +121,13 @@ FocusScope {
         text: "Действия с фото"
         display: AbstractButton.IconOnly
         Accessible.name: text
-        ToolTip.text: text
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
+        // Below the button: above it the tip would cover the section's title over the tiles.
+        ToolTip {
+            y: menuButton.height + Theme.units.spacingXs
+            text: "Действия с фото"
+            visible: menuButton.hovered
+            delay: 500
+        }
         contentItem: Icon { name: "more_vert"; size: Theme.units.iconSmall; color: Theme.palette.onPhoto }
         background: Rectangle { radius: width / 2; color: Theme.palette.shadeOnPhotoHover }
         onClicked: menu.open()
