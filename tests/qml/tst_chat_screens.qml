@@ -556,6 +556,31 @@ Item {
             compare(testSupport.requestCount("GET", "/matchups/7/messages"), after);
         }
 
+        // With the window minimised (or hidden to the tray) the conversation is neither polled nor
+        // marked read: what the partner writes meanwhile stays unread for the notifications.
+        // Back in front it is fetched and read at once.
+        function test_outOfSightNothingIsRead() {
+            const controller = openChat(page([1], 1, 1));
+            tryVerify(() => named("messageList").visible, 5000);
+            verify(controller.inSight);
+            const window = test.Window.window;
+            window.showMinimized();
+            tryCompare(controller, "inSight", false, 3000);
+            testSupport.serve("GET", "/matchups/7/messages", 200, page([1, 2], 1, 1));
+            const polled = testSupport.requestCount("GET", "/matchups/7/messages");
+            const read = testSupport.requestCount("POST", "/matchups/7/read");
+            controller.pollInterval = 100;
+            wait(400);
+            compare(testSupport.requestCount("GET", "/matchups/7/messages"), polled);
+            compare(testSupport.requestCount("POST", "/matchups/7/read"), read);
+            controller.pollInterval = 600000;
+            window.showNormal();
+            window.requestActivate();
+            tryCompare(controller, "inSight", true, 3000);
+            tryVerify(() => bubbleCount() === 2, 3000);
+            tryVerify(() => testSupport.requestCount("POST", "/matchups/7/read") > read, 3000);
+        }
+
         function test_errorViewRetries() {
             serveMatchups([matchup(8, "Инна", message(1, '"body":"x"'))]);
             testSupport.serve("GET", "/matchups/8/messages", 500, '{"message":"Сервер недоступен"}');

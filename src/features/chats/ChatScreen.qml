@@ -29,6 +29,9 @@ Page {
         objectName: "chatController"
         actions: screen.context.scope.chats
         matchupId: screen.context.id
+        inSight: screen.visible && screen.Window.active
+                 && screen.Window.visibility !== Window.Minimized
+                 && screen.Window.visibility !== Window.Hidden
         reportSheet: reportSheet.request
         unmatchConfirm: unmatchConfirm.request
         blockConfirm: blockConfirm.request

@@ -48,6 +48,18 @@ void ChatController::setPollInterval(int ms)
     emit pollIntervalChanged();
 }
 
+void ChatController::setInSight(bool inSight)
+{
+    if (m_inSight == inSight)
+        return;
+    m_inSight = inSight;
+    followChat();
+    // Back in sight: what came meanwhile is shown (and read) at once, not at the next tick.
+    if (m_inSight && m_pollTimer.isActive())
+        poll();
+    emit inSightChanged();
+}
+
 void ChatController::componentComplete()
 {
     m_complete = true;
@@ -67,7 +79,7 @@ void ChatController::followChat()
         m_pagingConnection
             = connect(c, &ChatNotifier::pagingChanged, this, &ChatController::loadingMoreChanged);
     // The first tick comes one interval after opening; the first load is the conversation's own.
-    if (m_complete && conversation())
+    if (m_complete && m_inSight && conversation())
         m_pollTimer.start();
     else
         m_pollTimer.stop();

@@ -39,6 +39,9 @@ class ChatController : public QObject, public QQmlParserStatus
     // How often the conversation is polled while open, in milliseconds.
     Q_PROPERTY(
         int pollInterval READ pollInterval WRITE setPollInterval NOTIFY pollIntervalChanged FINAL)
+    // Whether the user can see the conversation (the window in front). Only then is it polled
+    // and are new messages marked read; out of sight they stay unread for the notifications.
+    Q_PROPERTY(bool inSight READ inSight WRITE setInSight NOTIFY inSightChanged FINAL)
     Q_PROPERTY(AsyncHolder *state READ state NOTIFY conversationChanged FINAL)
     // Newest first: the view builds the list from the bottom up.
     Q_PROPERTY(MessageListModel *messages READ messages NOTIFY conversationChanged FINAL)
@@ -70,6 +73,8 @@ public:
     void setMatchupIdFromQml(double id) { setMatchupId(qint64(id)); }
     int pollInterval() const { return m_pollTimer.interval(); }
     void setPollInterval(int ms);
+    bool inSight() const { return m_inSight; }
+    void setInSight(bool inSight);
     // The conversation shown, or none without actions or an id.
     ChatNotifier *conversation() const;
     AsyncHolder *state() const;
@@ -100,6 +105,7 @@ signals:
     void actionsChanged();
     void matchupIdChanged();
     void pollIntervalChanged();
+    void inSightChanged();
     // Another conversation is shown (other actions or another id).
     void conversationChanged();
     void loadingMoreChanged();
@@ -121,6 +127,7 @@ private:
     qint64 m_matchupId = 0;
     bool m_complete = false;
     QTimer m_pollTimer;
+    bool m_inSight = true;
     std::optional<UserCard> m_partner;
 
     QPointer<ModalRequest> m_reportSheet;
