@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -25,10 +26,82 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
+#ifdef VELMORA_STARTUP_PROBE
+#include <QQuickItem>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#endif
+
 namespace {
+
+#ifdef VELMORA_STARTUP_PROBE
+// The start-up benchmark's probe, in the builds made for it alone: with VELMORA_STARTUP_PROBE
+// set to "login" or "shell", the first frame that shows the sign-in form or the home shell
+// prints the CPU time and peak memory spent so far on one line and ends the program there.
+bool shows(const QQuickItem *item, const QString &name)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->objectName() == name)
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&name](const QQuickItem *child) { return shows(child, name); });
+}
+
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void watchForProbedFrame(QQuickWindow *window)
+{
+    const QString target = qEnvironmentVariable("VELMORA_STARTUP_PROBE");
+    if (target.isEmpty())
+        return;
+    const QString name = target == QLatin1String("shell") ? QStringLiteral("homeShell")
+                                                          : QStringLiteral("emailInput");
+    // Looked at while the scene is handed to the renderer (the items cannot change then), so
+    // the frame that follows is the one that shows it.
+    auto inFrame = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [window, name, inFrame] {
+            if (!*inFrame && shows(window->contentItem(), name))
+                *inFrame = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [target, inFrame] {
+            if (!*inFrame)
+                return;
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::printf("startup-probe %s cpu_ms=%.1f peak_rss_kib=%ld\n", qPrintable(target),
+                        double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6, peakResidentKiB());
+            std::fflush(stdout);
+            // Measured: the tear-down is not part of a start.
+            std::_Exit(0);
+        },
+        Qt::DirectConnection);
+}
+#endif
 
 // Sets up one facility; a failure is reported on one line and the start goes on.
 void guarded(const char *facility, const std::function<void()> &setUp)
@@ -96,6 +169,9 @@ QCoro::Task<> start(Running &run, QStringList arguments,
                          auto *window = qobject_cast<QQuickWindow *>(object);
                          if (!window)
                              return;
+#ifdef VELMORA_STARTUP_PROBE
+                         watchForProbedFrame(window);
+#endif
                          run.desktop.attachWindow(window);
                          // The notification that started the program is asked for only once
                          // the first frame is on screen; the news are watched from then on.
