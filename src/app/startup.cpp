@@ -27,8 +27,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 #ifdef VELMORA_STARTUP_PROBE
 #include <QQuickItem>
@@ -37,7 +40,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #endif
 
 namespace {
@@ -140,6 +142,32 @@ struct Running
     QQmlApplicationEngine engine;
 };
 
+// How long the window waits for the stored session before it shows the splash: a restore
+// that ends sooner is never drawn, and the first frame is the first screen.
+constexpr std::chrono::milliseconds splashGrace{400};
+
+// The window service shows the window once it is placed; it is handed the window once the
+// session is known (or the restore takes longer than a moment).
+void showWhenSessionKnown(Running &run, QQuickWindow *window)
+{
+    SessionNotifier *session = run.scope->sessionProvider();
+    auto attached = std::make_shared<bool>(false);
+    const auto attach = [&run, window, attached] {
+        if (std::exchange(*attached, true))
+            return;
+        run.desktop.attachWindow(window);
+    };
+    if (session->status() != SessionNotifier::Loading) {
+        attach();
+        return;
+    }
+    QObject::connect(session, &SessionNotifier::stateChanged, window, [session, attach] {
+        if (session->status() != SessionNotifier::Loading)
+            attach();
+    });
+    QTimer::singleShot(splashGrace, window, attach);
+}
+
 // The start steps, each finished before the next one begins.
 QCoro::Task<> start(Running &run, QStringList arguments,
                     std::function<void(QQmlEngine &)> prepareEngine)
@@ -172,7 +200,7 @@ QCoro::Task<> start(Running &run, QStringList arguments,
 #ifdef VELMORA_STARTUP_PROBE
                          watchForProbedFrame(window);
 #endif
-                         run.desktop.attachWindow(window);
+                         showWhenSessionKnown(run, window);
                          // The notification that started the program is asked for only once
                          // the first frame is on screen; the news are watched from then on.
                          QObject::connect(

@@ -18,8 +18,18 @@ Page {
     readonly property int logoGap: 28
     readonly property int spinnerSize: 22
     readonly property real spinnerStroke: 2.4
+    // A restore that ends within this time shows the logo alone: a spinner that turns only for
+    // a moment is flicker, and every turn is a frame drawn before the first screen.
+    readonly property int spinnerDelay: 600
+    property bool waitedLong: false
 
     background: Rectangle { color: Theme.palette.background }
+
+    Timer {
+        interval: splash.spinnerDelay
+        running: true
+        onTriggered: splash.waitedLong = true
+    }
 
     Column {
         anchors.centerIn: parent
@@ -30,21 +40,28 @@ Page {
             size: splash.logoSize
             anchors.horizontalCenter: parent.horizontalCenter
         }
-        Spinner {
+        // Keeps its place while it waits, so the logo does not move when it appears.
+        Loader {
             width: splash.spinnerSize
             height: splash.spinnerSize
-            strokeWidth: splash.spinnerStroke
-            color: Theme.palette.primary
             anchors.horizontalCenter: parent.horizontalCenter
-            Accessible.name: "Загрузка"
+            active: splash.waitedLong
+            sourceComponent: Spinner {
+                strokeWidth: splash.spinnerStroke
+                color: Theme.palette.primary
+                Accessible.name: "Загрузка"
+            }
         }
     }
 
-    ErrorState {
+    // Built only when the service could not be reached.
+    Loader {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * Theme.units.spacingXl, Theme.units.contentWidth)
-        visible: splash.session.status === SessionNotifier.Offline
-        message: splash.session.message
-        onRetry: splash.session.retryRestore()
+        active: splash.session.status === SessionNotifier.Offline
+        sourceComponent: ErrorState {
+            message: splash.session.message
+            onRetry: splash.session.retryRestore()
+        }
     }
 }
