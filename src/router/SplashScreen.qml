@@ -40,28 +40,25 @@ Page {
             size: splash.logoSize
             anchors.horizontalCenter: parent.horizontalCenter
         }
-        // Keeps its place while it waits, so the logo does not move when it appears.
-        Loader {
+        // Keeps its place while it waits, so the logo does not move when it appears; hidden,
+        // it does not turn.
+        Spinner {
             width: splash.spinnerSize
             height: splash.spinnerSize
+            strokeWidth: splash.spinnerStroke
+            color: Theme.palette.primary
             anchors.horizontalCenter: parent.horizontalCenter
-            active: splash.waitedLong
-            sourceComponent: Spinner {
-                strokeWidth: splash.spinnerStroke
-                color: Theme.palette.primary
-                Accessible.name: "Загрузка"
-            }
+            opacity: splash.waitedLong ? 1 : 0
+            running: splash.waitedLong
+            Accessible.name: "Загрузка"
         }
     }
 
-    // Built only when the service could not be reached.
-    Loader {
+    ErrorState {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * Theme.units.spacingXl, Theme.units.contentWidth)
-        active: splash.session.status === SessionNotifier.Offline
-        sourceComponent: ErrorState {
-            message: splash.session.message
-            onRetry: splash.session.retryRestore()
-        }
+        visible: splash.session.status === SessionNotifier.Offline
+        message: splash.session.message
+        onRetry: splash.session.retryRestore()
     }
 }

@@ -35,13 +35,14 @@ Page {
                 id: tab
                 required property int index
                 readonly property bool shown: shell.router.tab === index
-                active: false
-                onShownChanged: if (shown) active = true
-                Component.onCompleted: active = shown
-                sourceComponent: RouteStack {
-                    scope: shell.context.scope
-                    stackId: tab.index
+
+                function build(): void {
+                    if (shown && status === Loader.Null)
+                        setSource("qrc:/Velmora/router/RouteStack.qml",
+                                  { scope: shell.context.scope, stackId: index })
                 }
+                onShownChanged: build()
+                Component.onCompleted: build()
             }
         }
     }
