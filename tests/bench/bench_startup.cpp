@@ -7,7 +7,8 @@
 //
 // Runs inside a private D-Bus session with an unlocked keyring (tests/keychain/
 // with_secret_service.sh); the platform is the one QT_QPA_PLATFORM names (xcb under Xvfb, or
-// offscreen). VELMORA_STARTUP_RUNS sets the number of pairs (7 unless told).
+// offscreen). VELMORA_STARTUP_RUNS sets the number of pairs (7 unless told);
+// VELMORA_STARTUP_CLIENT names another client program to measure (an earlier build, to compare).
 #include "core/keychain_store.h"
 #include "core/token_storage.h"
 
@@ -110,7 +111,8 @@ struct Figures
 // unmeasured pair (the first start of a program reads its files from disk).
 bool measure(const QString &target, int runs, const QProcessEnvironment &env, Figures &figures)
 {
-    const QString client = QStringLiteral(VELMORA_EXE);
+    const QString client
+        = qEnvironmentVariable("VELMORA_STARTUP_CLIENT", QStringLiteral(VELMORA_EXE));
     const QString probe = QStringLiteral(VELMORA_PROBE_EXE);
     if (!runOnce(client, target, env) || !runOnce(probe, target, env))
         return false;
