@@ -45,10 +45,21 @@ ApplicationWindow {
     color: Theme.palette.background
     Behavior on color { ColorAnimation { duration: Theme.units.durationMedium; easing.type: Easing.Linear } }
 
-    RouteStack {
+    // The screens are built when the window is first shown: the start keeps it hidden until
+    // the stored session is known, so the first screen built is the one the user sees, and
+    // the splash only when the restore takes a while.
+    onVisibleChanged: buildScreens()
+    Component.onCompleted: buildScreens()
+
+    function buildScreens(): void {
+        if (visible && screens.status === Loader.Null)
+            screens.setSource("qrc:/Velmora/router/RouteStack.qml",
+                              { scope: window.scope, stackId: -1 })
+    }
+
+    Loader {
+        id: screens
         anchors.fill: parent
-        scope: window.scope
-        stackId: -1
     }
 
     ToastHost {

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -25,10 +26,84 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+
+#ifdef VELMORA_STARTUP_PROBE
+#include <QQuickItem>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#endif
 
 namespace {
+
+#ifdef VELMORA_STARTUP_PROBE
+// The start-up benchmark's probe, in the builds made for it alone: with VELMORA_STARTUP_PROBE
+// set to "login" or "shell", the first frame that shows the sign-in form or the home shell
+// prints the CPU time and peak memory spent so far on one line and ends the program there.
+bool shows(const QQuickItem *item, const QString &name)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->objectName() == name)
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&name](const QQuickItem *child) { return shows(child, name); });
+}
+
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void watchForProbedFrame(QQuickWindow *window)
+{
+    const QString target = qEnvironmentVariable("VELMORA_STARTUP_PROBE");
+    if (target.isEmpty())
+        return;
+    const QString name = target == QLatin1String("shell") ? QStringLiteral("homeShell")
+                                                          : QStringLiteral("emailInput");
+    // Looked at while the scene is handed to the renderer (the items cannot change then), so
+    // the frame that follows is the one that shows it.
+    auto inFrame = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(
+        window, &QQuickWindow::beforeSynchronizing, window,
+        [window, name, inFrame] {
+            if (!*inFrame && shows(window->contentItem(), name))
+                *inFrame = true;
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [target, inFrame] {
+            if (!*inFrame)
+                return;
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            std::printf("startup-probe %s cpu_ms=%.1f peak_rss_kib=%ld\n", qPrintable(target),
+                        double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6, peakResidentKiB());
+            std::fflush(stdout);
+            // Measured: the tear-down is not part of a start.
+            std::_Exit(0);
+        },
+        Qt::DirectConnection);
+}
+#endif
 
 // Sets up one facility; a failure is reported on one line and the start goes on.
 void guarded(const char *facility, const std::function<void()> &setUp)
@@ -67,6 +142,32 @@ struct Running
     QQmlApplicationEngine engine;
 };
 
+// How long the window waits for the stored session before it shows the splash: a restore
+// that ends sooner is never drawn, and the first frame is the first screen.
+constexpr std::chrono::milliseconds splashGrace{400};
+
+// The window service shows the window once it is placed; it is handed the window once the
+// session is known (or the restore takes longer than a moment).
+void showWhenSessionKnown(Running &run, QQuickWindow *window)
+{
+    SessionNotifier *session = run.scope->sessionProvider();
+    auto attached = std::make_shared<bool>(false);
+    const auto attach = [&run, window, attached] {
+        if (std::exchange(*attached, true))
+            return;
+        run.desktop.attachWindow(window);
+    };
+    if (session->status() != SessionNotifier::Loading) {
+        attach();
+        return;
+    }
+    QObject::connect(session, &SessionNotifier::stateChanged, window, [session, attach] {
+        if (session->status() != SessionNotifier::Loading)
+            attach();
+    });
+    QTimer::singleShot(splashGrace, window, attach);
+}
+
 // The start steps, each finished before the next one begins.
 QCoro::Task<> start(Running &run, QStringList arguments,
                     std::function<void(QQmlEngine &)> prepareEngine)
@@ -96,7 +197,10 @@ QCoro::Task<> start(Running &run, QStringList arguments,
                          auto *window = qobject_cast<QQuickWindow *>(object);
                          if (!window)
                              return;
-                         run.desktop.attachWindow(window);
+#ifdef VELMORA_STARTUP_PROBE
+                         watchForProbedFrame(window);
+#endif
+                         showWhenSessionKnown(run, window);
                          // The notification that started the program is asked for only once
                          // the first frame is on screen; the news are watched from then on.
                          QObject::connect(

@@ -29,10 +29,20 @@ Page {
         currentIndex: shell.router.tab
         Repeater {
             model: shell.router.tabCount
-            RouteStack {
+            // A tab's stack is built when the tab is first shown, then kept: the start builds
+            // the first tab alone, and the others' screens fetch nothing until they are seen.
+            Loader {
+                id: tab
                 required property int index
-                scope: shell.context.scope
-                stackId: index
+                readonly property bool shown: shell.router.tab === index
+
+                function build(): void {
+                    if (shown && status === Loader.Null)
+                        setSource("qrc:/Velmora/router/RouteStack.qml",
+                                  { scope: shell.context.scope, stackId: index })
+                }
+                onShownChanged: build()
+                Component.onCompleted: build()
             }
         }
     }
