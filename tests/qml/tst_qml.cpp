@@ -6,6 +6,7 @@
 #include "core/preferences.h"
 #include "core/secure_store.h"
 #include "core/token_storage.h"
+#include "accessibility_audit.h"
 #include "layout_audit.h"
 #include "models/options.h"
 #include "providers/async_value.h"
@@ -265,6 +266,21 @@ public:
         return {{QStringLiteral("findings"), audit.findings},
                 {QStringLiteral("texts"), audit.texts},
                 {QStringLiteral("controls"), audit.controls}};
+    }
+
+    // What a screen reader is told about the items under `root` (a page, or a sheet's popup
+    // item): see accessibility_audit.h.
+    Q_INVOKABLE QVariantMap auditAccessibility(QQuickItem *root) const
+    {
+        const AccessibilityAudit audit = ::auditAccessibility(root);
+        return {{QStringLiteral("findings"), audit.findings},
+                {QStringLiteral("named"), audit.named},
+                {QStringLiteral("unnamed"), audit.unnamed}};
+    }
+    // Where Tab goes under `root`; `modal` when focus must stay inside it.
+    Q_INVOKABLE QStringList auditTabCycle(QQuickItem *root, bool modal) const
+    {
+        return ::auditTabCycle(root, modal);
     }
 
     Q_INVOKABLE QVariantMap accessibleOf(QObject *item) const
