@@ -182,7 +182,8 @@ AccessibilityAudit auditAccessibility(QQuickItem *root)
         if (actionable(role) && !state.disabled) {
             if (name.trimmed().isEmpty()) {
                 ++audit.unnamed;
-                audit.findings << QStringLiteral("%1 without a name: %2").arg(roleName(role), where);
+                audit.findings
+                    << QStringLiteral("%1 without a name: %2").arg(roleName(role), where);
             } else {
                 ++audit.named;
             }
@@ -191,12 +192,12 @@ AccessibilityAudit auditAccessibility(QQuickItem *root)
             audit.findings << QStringLiteral("%1 told as %2: %3")
                                   .arg(roleName(asked.value(item)), roleName(role), where);
         QObject *attached = attachedOf(item);
-        const bool checkable = (item->inherits("QQuickAbstractButton")
-                                && item->property("checkable").toBool())
-                               || (attached && attached->property("checkable").toBool());
-        const bool checked = (item->inherits("QQuickAbstractButton")
-                              && item->property("checked").toBool())
-                             || (attached && attached->property("checked").toBool());
+        const bool checkable
+            = (item->inherits("QQuickAbstractButton") && item->property("checkable").toBool())
+              || (attached && attached->property("checkable").toBool());
+        const bool checked
+            = (item->inherits("QQuickAbstractButton") && item->property("checked").toBool())
+              || (attached && attached->property("checked").toBool());
         if (checkable && !state.checkable)
             audit.findings << QStringLiteral("checkable not told: %1").arg(where);
         if (checked != bool(state.checked))
@@ -209,7 +210,8 @@ AccessibilityAudit auditAccessibility(QQuickItem *root)
             || role == QAccessible::SpinBox) {
             QAccessibleValueInterface *value = face->valueInterface();
             if (!value)
-                audit.findings << QStringLiteral("%1 without a value: %2").arg(roleName(role), where);
+                audit.findings
+                    << QStringLiteral("%1 without a value: %2").arg(roleName(role), where);
             else if (value->maximumValue().toDouble() <= value->minimumValue().toDouble())
                 audit.findings << QStringLiteral("%1 with no range (%2…%3): %4")
                                       .arg(roleName(role), value->minimumValue().toString(),
@@ -231,7 +233,8 @@ AccessibilityAudit auditAccessibility(QQuickItem *root)
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
             if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
                 audit.findings << QStringLiteral("dialog without a name: %1").arg(describe(item));
-            if (face && face->role() != QAccessible::Dialog && face->role() != QAccessible::PopupMenu)
+            if (face && face->role() != QAccessible::Dialog
+                && face->role() != QAccessible::PopupMenu)
                 audit.findings << QStringLiteral("dialog told as %1: %2")
                                       .arg(roleName(face->role()), describe(item));
         }
@@ -240,8 +243,8 @@ AccessibilityAudit auditAccessibility(QQuickItem *root)
         QObject *attached = attachedOf(item);
         bool ignored = attached && attached->property("ignored").toBool();
         if (!ignored)
-            audit.findings << QStringLiteral("not reachable by a screen reader: %1")
-                                  .arg(describe(item));
+            audit.findings
+                << QStringLiteral("not reachable by a screen reader: %1").arg(describe(item));
     }
     QAccessible::setActive(false);
     audit.findings.removeDuplicates();

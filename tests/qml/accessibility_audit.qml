@@ -151,6 +151,8 @@ Item {
             // A sheet whose content its screen loads first opens the way a user opens it.
             if (data.sheet === "giftSheet")
                 mouseClick(findChild(page, "giftButton"));
+            else if (data.sheet === "unblockConfirm")
+                mouseClick(findChild(page, "unblockButton"));
             else if (data.sheet === "detailsSheet")
                 findChild(page, "cardStack").detailsRequested();
             else

@@ -1,12 +1,12 @@
 // Qt Quick Tests of the shared controls and screens, offscreen, against a scope of fakes: the
 // secure store in memory and the service played by a peer on 127.0.0.1. Screens get that scope
 // through a context the test makes, never through the run's global scope.
+#include "accessibility_audit.h"
 #include "app/app_scope.h"
 #include "app/qt_language.h"
 #include "core/preferences.h"
 #include "core/secure_store.h"
 #include "core/token_storage.h"
-#include "accessibility_audit.h"
 #include "layout_audit.h"
 #include "models/options.h"
 #include "providers/async_value.h"

@@ -78,6 +78,7 @@ Page {
                 font.pixelSize: Theme.units.fontHeadline
                 font.weight: Theme.units.weightExtraBold
                 color: Theme.palette.onSurface
+                readonly property int accessibleRole: Accessible.Heading
                 Accessible.role: Accessible.Heading
             }
             Label {

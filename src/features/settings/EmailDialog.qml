@@ -77,6 +77,7 @@ ModalDialog {
             wrapMode: Text.Wrap
             color: Theme.palette.error
             font.pixelSize: Theme.units.fontBody
+            readonly property int accessibleRole: Accessible.AlertMessage
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
