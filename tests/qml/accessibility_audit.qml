@@ -160,6 +160,14 @@ Item {
             tryVerify(() => sheet.opened, 3000);
             wait(300);
             const item = sheet.contentItem.parent;
+            // The keyboard is in the sheet once it is open.
+            const within = () => {
+                let focused = root.Window.window.activeFocusItem;
+                while (focused && focused !== item)
+                    focused = focused.parent;
+                return focused === item;
+            };
+            tryVerify(within, 2000, data.tag + ": the keyboard stays behind the sheet");
             const audit = testSupport.auditAccessibility(item);
             const tabs = testSupport.auditTabCycle(item, true);
             sheet.close();

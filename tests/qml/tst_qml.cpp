@@ -14,6 +14,7 @@
 #include "router/router.h"
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "widgets/button_keys.h"
 #include "widgets/image_cache.h"
 #include "widgets/secret_field_accessible.h"
 
@@ -335,6 +336,7 @@ public slots:
             makeScope();
             installSecretFieldAccessibility(); // as the program does, before any window
             installControlAccessibility();
+            installButtonKeys();
             qt_language::installTranslations(*QCoreApplication::instance());
         }
         engine->addImportPath(QStringLiteral("qrc:/"));

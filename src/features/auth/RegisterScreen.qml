@@ -183,6 +183,8 @@ Page {
             }
             Label {
                 objectName: "registerError"
+                // Said to a screen reader as it appears.
+                onTextChanged: Announcer.say(text)
                 visible: form.error.length > 0
                 text: form.error
                 textFormat: Text.PlainText

@@ -65,6 +65,8 @@ ModalDialog {
         }
         Label {
             objectName: "dialogError"
+            // Said to a screen reader as it appears.
+            onTextChanged: Announcer.say(text)
             Layout.fillWidth: true
             Layout.topMargin: Theme.units.spacingM
             visible: form.error.length > 0
