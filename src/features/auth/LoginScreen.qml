@@ -98,7 +98,7 @@ Page {
             Label {
                 objectName: "loginError"
                 // Said to a screen reader as it appears.
-                onTextChanged: Announcer.say(text)
+                onTextChanged: (shown) => Announcer.say(shown)
                 visible: form.error.length > 0
                 text: form.error
                 textFormat: Text.PlainText

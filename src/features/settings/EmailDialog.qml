@@ -70,7 +70,7 @@ ModalDialog {
         Label {
             objectName: "dialogError"
             // Said to a screen reader as it appears.
-            onTextChanged: Announcer.say(text)
+            onTextChanged: (shown) => Announcer.say(shown)
             Layout.fillWidth: true
             Layout.topMargin: Theme.units.spacingM
             visible: form.error.length > 0
