@@ -13,6 +13,8 @@ import Velmora.Widgets
 ModalSheet {
     id: root
 
+    // Its name also while the reasons load or fail (the heading shows with the form).
+    title: "Что не так с анкетой?"
     property var options: null
     readonly property int maxDescription: 500
     readonly property bool _loading: !options || options.loading

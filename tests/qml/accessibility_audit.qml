@@ -145,6 +145,15 @@ Item {
             return out;
         }
         function test_sheet(data) {
+            // Chips and goals to choose from.
+            const interests = [];
+            for (let i = 1; i <= 6; ++i)
+                interests.push('{"id":' + i + ',"name":"Интерес ' + i + '"}');
+            testSupport.serve("GET", "/interests", 200, '{"data":[' + interests.join(",") + ']}');
+            testSupport.scope.interests.reload();
+            testSupport.serve("GET", "/options", 200, '{"relationship_goals":[{"value":"serious",'
+                              + '"label":"Серьёзные отношения","emoji":"💍"},{"value":"chat","label":"Общение"}]}');
+            testSupport.reloadOptions();
             const page = open(data.path);
             const sheet = findChild(page, data.sheet);
             verify(sheet, data.sheet);
@@ -155,6 +164,10 @@ Item {
                 mouseClick(findChild(page, "unblockButton"));
             else if (data.sheet === "detailsSheet")
                 findChild(page, "cardStack").detailsRequested();
+            else if (data.sheet === "interestsSheet")
+                sheet.edit([3, 1]); // chips, two of them chosen
+            else if (data.sheet === "goalSheet")
+                sheet.edit("chat"); // one goal of two chosen
             else
                 sheet.ask();
             tryVerify(() => sheet.opened, 3000);
@@ -172,6 +185,8 @@ Item {
             const tabs = testSupport.auditTabCycle(item, true);
             sheet.close();
             tryVerify(() => !sheet.visible, 3000);
+            testSupport.serveOptions(true);
+            testSupport.reloadOptions();
             report(data.tag, audit, tabs);
         }
     }

@@ -65,8 +65,6 @@ Item {
             width: box.width
             height: box.height
             visible: root.controller.view === DiscoverController.Cards
-            Accessible.role: Accessible.Grouping
-            Accessible.name: root.controller.topName
 
             SwipeCard {
                 anchors.fill: parent
