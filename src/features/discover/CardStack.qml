@@ -66,7 +66,9 @@ Item {
             height: box.height
             visible: root.controller.view === DiscoverController.Cards
 
+            // Named by the card itself, once: the holder stays out of a screen reader's way.
             SwipeCard {
+                objectName: "topPerson"
                 anchors.fill: parent
                 card: root.controller.topCard
                 showDetails: root.showDetails
