@@ -173,14 +173,15 @@ Item {
             tryVerify(() => sheet.opened, 3000);
             wait(300);
             const item = sheet.contentItem.parent;
-            // The keyboard is in the sheet once it is open.
+            // The keyboard is on a control of the sheet once it is open (not merely on the sheet).
             const within = () => {
-                let focused = root.Window.window.activeFocusItem;
+                const control = root.Window.window.activeFocusItem;
+                let focused = control;
                 while (focused && focused !== item)
                     focused = focused.parent;
-                return focused === item;
+                return focused === item && control !== item && control !== sheet.contentItem;
             };
-            tryVerify(within, 2000, data.tag + ": the keyboard stays behind the sheet");
+            tryVerify(within, 2000, data.tag + ": no control of the sheet has the keyboard");
             const audit = testSupport.auditAccessibility(item);
             const tabs = testSupport.auditTabCycle(item, true);
             sheet.close();
