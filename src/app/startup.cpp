@@ -11,6 +11,7 @@
 #include "providers/news_watcher.h"
 #include "providers/session_notifier.h"
 #include "router/router.h"
+#include "widgets/button_keys.h"
 #include "widgets/emblem_item.h"
 #include "widgets/secret_field_accessible.h"
 
@@ -130,6 +131,7 @@ void setUpFacilities(QApplication &app)
     // Before any window: password fields are described to screen readers without their text.
     installSecretFieldAccessibility();
     installControlAccessibility();
+    installButtonKeys();
 }
 
 struct Running

@@ -27,14 +27,19 @@ QString clock(const QDateTime &at)
     return at.time().toString(QStringLiteral("HH:mm"));
 }
 
-QString spokenName(const Message &message)
+QString spokenName(const Message &message, const QString &partnerName)
 {
     QString what = message.body;
     if (what.isEmpty())
         what = message.photoUrl ? QStringLiteral("Фото")
                : message.gift   ? QStringLiteral("Подарок")
                                 : QString();
-    return what + QStringLiteral(", ") + clock(message.createdAt);
+    const QString who = message.isMine ? QStringLiteral("Вы") : partnerName;
+    QString spoken = (who.isEmpty() ? QString() : who + QStringLiteral(": ")) + what
+                     + QStringLiteral(", ") + clock(message.createdAt);
+    if (message.isMine)
+        spoken += message.isRead() ? QStringLiteral(", Прочитано") : QStringLiteral(", Отправлено");
+    return spoken;
 }
 
 } // namespace ChatTexts

@@ -16,7 +16,8 @@ QString preview(const Message &message);
 QString listTime(const QDateTime &at, const QDateTime &now);
 // The time in a bubble's footer.
 QString clock(const QDateTime &at);
-// What a bubble is called for assistive technology: its text, or "Фото"/"Подарок", and time.
-QString spokenName(const Message &message);
+// What a bubble is called for assistive technology: who wrote it ("Вы" or the partner), its
+// text or "Фото"/"Подарок", the time and, for one's own, whether it was read.
+QString spokenName(const Message &message, const QString &partnerName);
 
 } // namespace ChatTexts

@@ -84,7 +84,13 @@ QCoro::Task<> ChatNotifier::poll()
         QList<Message> merged = MessageMerge::appendUnknown(held, page.messages);
         if (merged.size() == held.size())
             co_return;
+        const QList<Message> arrived = merged.mid(held.size());
         m_state.amendValue(std::move(merged));
+        for (const Message &message : arrived)
+            if (!message.isMine)
+                emit partnerWrote(message);
+        if (!alive)
+            co_return;
         co_await m_repository.markRead(m_matchupId);
         if (!alive)
             co_return;

@@ -51,6 +51,8 @@ public:
 
 signals:
     void pagingChanged();
+    // A message of the partner's that a poll brought in (not one of the history).
+    void partnerWrote(const Message &message);
 
 private:
     QCoro::Task<QList<Message>> firstLoad();

@@ -44,13 +44,22 @@ QVariant MessageListModel::data(const QModelIndex &index, int role) const
     case TimeTextRole:
         return ChatTexts::clock(m.createdAt);
     case SpokenNameRole:
-        return ChatTexts::spokenName(m);
+        return ChatTexts::spokenName(m, m_partnerName);
     case HasReactionRole:
         return m.reaction.has_value();
     case MessageRole:
         return QVariant::fromValue(m);
     }
     return {};
+}
+
+void MessageListModel::setPartnerName(const QString &name)
+{
+    if (name == m_partnerName)
+        return;
+    m_partnerName = name;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {SpokenNameRole});
 }
 
 QHash<int, QByteArray> MessageListModel::roleNames() const

@@ -25,7 +25,7 @@ public:
         ReadAtRole,
         CreatedAtRole,
         TimeTextRole,   // "HH:mm"
-        SpokenNameRole, // the text, or what it holds, and the time
+        SpokenNameRole, // who wrote it, the text or what it holds, the time, and whether read
         HasReactionRole,
         MessageRole, // the whole message, a `message` for QML
     };
@@ -33,9 +33,14 @@ public:
     explicit MessageListModel(QObject *parent = nullptr);
 
     int count() const { return rowCount(); }
+    // Who wrote the messages that are not mine, for what a screen reader says of them.
+    void setPartnerName(const QString &name);
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 signals:
     void countChanged();
+
+private:
+    QString m_partnerName;
 };

@@ -24,6 +24,21 @@ StackView {
         RoutePage {}
     }
 
+    // Escape or Alt+Left goes back from a pushed screen, when the screen left the key unused
+    // (a sheet or dialog takes Escape first: it is not inside the stack). Held, it acts once.
+    Keys.onEscapePressed: (event) => {
+        event.accepted = view.stackId === -1;
+        if (event.accepted && !event.isAutoRepeat)
+            view.router.back();
+    }
+    Keys.onPressed: (event) => {
+        if (view.stackId !== -1 || event.key !== Qt.Key_Left || event.modifiers !== Qt.AltModifier)
+            return;
+        event.accepted = true;
+        if (!event.isAutoRepeat)
+            view.router.back();
+    }
+
     Component.onCompleted: {
         for (const path of router.stack(stackId))
             view.pushPage(path, StackView.Immediate)

@@ -51,10 +51,12 @@ AbstractButton {
     hoverEnabled: interactive
     opacity: enabled ? 1 : 0.5
 
-    Accessible.role: kind === CardRow.Kind.Switch ? Accessible.CheckBox
+    // Kept by the row's accessible interface: the control's own default would replace it.
+    readonly property int accessibleRole: kind === CardRow.Kind.Switch ? Accessible.CheckBox
                    : kind === CardRow.Kind.Choice ? Accessible.RadioButton
                    : kind === CardRow.Kind.Static ? Accessible.StaticText
                    : kind === CardRow.Kind.External ? Accessible.Link : Accessible.Button
+    Accessible.role: accessibleRole
     Accessible.name: title
     Accessible.description: subtitle
     Accessible.checkable: kind === CardRow.Kind.Switch || kind === CardRow.Kind.Choice

@@ -75,6 +75,7 @@ ColumnLayout {
             background: null
             // Read by the accessible interface of secret fields (see secret_field_accessible.h).
             readonly property bool secret: field.secret
+            readonly property string accessibleName: field.label
             Accessible.name: field.label
             Accessible.description: field.errorText
             onAccepted: field.accepted()

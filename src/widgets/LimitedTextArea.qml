@@ -31,6 +31,14 @@ ColumnLayout {
             id: area
             TextEditMenu { }
             objectName: root.areaName
+            // Tab moves on to the next control, as from any field; Ctrl+Tab types a tab.
+            Keys.onTabPressed: (event) => {
+                if (event.modifiers & Qt.ControlModifier)
+                    area.insert(area.cursorPosition, "\t");
+                else
+                    area.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+            }
+            Keys.onBacktabPressed: area.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             wrapMode: TextEdit.Wrap
             Accessible.name: root.accessibleName
             font.pixelSize: Theme.units.fontBodyLarge

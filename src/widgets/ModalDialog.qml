@@ -55,6 +55,7 @@ Dialog {
         color: Theme.palette.onSurface
         // One line: wrapping or eliding here would make the dialog's height depend on itself.
         clip: true
+        readonly property int accessibleRole: Accessible.Heading
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }

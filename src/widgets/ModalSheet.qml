@@ -17,6 +17,8 @@ Popup {
     id: root
 
     readonly property alias request: modalRequest
+    // What a screen reader calls the sheet (its first heading when empty).
+    property string title
     property bool fullHeight: false
     property real openFraction: 0.85
     property real maxFraction: 0.95

@@ -13,6 +13,8 @@ import Velmora.Widgets
 ModalSheet {
     id: root
 
+    // Its name also while the reasons load or fail (the heading shows with the form).
+    title: "Что не так с анкетой?"
     property var options: null
     readonly property int maxDescription: 500
     readonly property bool _loading: !options || options.loading
@@ -88,6 +90,7 @@ ModalSheet {
                     font.weight: Theme.units.weightBold
                     color: Theme.palette.onSurface
                     horizontalAlignment: Text.AlignHCenter
+                    readonly property int accessibleRole: Accessible.Heading
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
@@ -162,6 +165,14 @@ ModalSheet {
                             id: description
                             TextEditMenu { }
                             objectName: "reportDescription"
+                            // Tab moves on to the next control, as from any field; Ctrl+Tab types a tab.
+                            Keys.onTabPressed: (event) => {
+                                if (event.modifiers & Qt.ControlModifier)
+                                    description.insert(description.cursorPosition, "\t");
+                                else
+                                    description.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+                            }
+                            Keys.onBacktabPressed: description.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             wrapMode: TextEdit.Wrap
                             font.pixelSize: Theme.units.fontBody + 1
                             leftPadding: Theme.units.spacingM
@@ -177,9 +188,6 @@ ModalSheet {
                                 area: description
                                 text: "Опишите, что случилось — так нам проще разобраться"
                             }
-                            // Tab moves on, as in every other field, instead of typing a tab.
-                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             // Typing and pasting stop at the limit.
                             onTextChanged: {
                                 if (length > root.maxDescription) {

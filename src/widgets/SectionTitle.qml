@@ -26,6 +26,7 @@ RowLayout {
         font.pixelSize: Theme.units.fontBody
         font.weight: Theme.units.weightBold
         color: Theme.palette.onSurfaceVariant
+        readonly property int accessibleRole: Accessible.Heading
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }

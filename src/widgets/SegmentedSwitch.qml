@@ -32,7 +32,11 @@ FocusScope {
     implicitHeight: Theme.units.touchTarget
     implicitWidth: row.implicitWidth
     activeFocusOnTab: true
+    // One stop for the keyboard: the choice made is what a screen reader says of it.
     Accessible.role: Accessible.RadioButton
+    Accessible.checkable: true
+    Accessible.checked: currentIndex >= 0
+    Accessible.description: currentIndex >= 0 ? options[currentIndex].label : ""
     Keys.onLeftPressed: _choose(currentIndex - 1)
     Keys.onRightPressed: _choose(currentIndex + 1)
 

@@ -45,6 +45,7 @@ ToolBar {
             font.pixelSize: Theme.units.fontTitleLarge
             font.weight: Theme.units.weightBold
             color: Theme.palette.onSurface
+            readonly property int accessibleRole: Accessible.Heading
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -65,6 +66,7 @@ signals:
 
 private slots:
     void viewOpening();
+    void viewOpened();
     void viewClosed();
 
 private:
@@ -76,7 +78,11 @@ private:
         co_return co_await request->askFor<T>();
     }
 
+    QQuickItem *popupItem() const;
+
     QPointer<QObject> m_view;
+    // Where the keyboard was before the view opened: it goes back there when the view closes.
+    QPointer<QQuickItem> m_focusBefore;
     QVariant m_dismissedAnswer;
     std::optional<QVariant> m_answer;
     bool m_pending = false;

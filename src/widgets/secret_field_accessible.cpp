@@ -27,7 +27,7 @@ QAccessibleInterface *accessibleParent(QQuickItem *item)
     for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
         if (up == root || !up->parentItem())
             return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
-        if (attachedOf(up))
+        if (attachedOf(up) || up->inherits("QQuickPopupItem"))
             if (QAccessibleInterface *found = QAccessible::queryAccessibleInterface(up))
                 return found;
     }
@@ -41,6 +41,13 @@ QRect onScreen(QQuickItem *item, const QRectF &local)
         return {};
     const QRectF scene = item->mapRectToScene(local);
     return QRect(item->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
+}
+
+// The combo box whose text `field` shows, if it is one's.
+QQuickItem *comboOf(QQuickItem *field)
+{
+    QQuickItem *parent = field->parentItem();
+    return parent && parent->inherits("QQuickComboBox") ? parent : nullptr;
 }
 
 class SecretFieldAccessible : public QAccessibleObject,
@@ -90,6 +97,16 @@ public:
     {
         switch (kind) {
         case QAccessible::Name:
+            // Qt Quick clears the attached name of a password field once a screen reader runs:
+            // the field's label, declared as `accessibleName`, is kept.
+            if (const QString declared = object()->property("accessibleName").toString();
+                !declared.isEmpty())
+                return declared;
+            // A combo box's text is named by the combo box.
+            if (QQuickItem *combo = comboOf(field()))
+                if (QObject *attached = attachedOf(combo))
+                    return attached->property("name").toString();
+            [[fallthrough]];
         case QAccessible::Description:
             if (QObject *attached = attachedOf(object()))
                 return attached->property(kind == QAccessible::Name ? "name" : "description")
@@ -179,7 +196,9 @@ public:
 
 // A button as Qt Quick describes it, with the states Qt 6.4 leaves out (disabled, and checked
 // and pressed read from the control itself).
-class ControlAccessible : public QAccessibleObject, public QAccessibleActionInterface
+class ControlAccessible : public QAccessibleObject,
+                          public QAccessibleActionInterface,
+                          public QAccessibleValueInterface
 {
 public:
     explicit ControlAccessible(QQuickItem *item)
@@ -194,7 +213,14 @@ public:
     // the attached object only once a screen reader is running).
     QAccessible::Role role() const override
     {
-        const int role = attached() ? attached()->property("role").toInt() : 0;
+        // Qt Quick Controls write their own default role over the one the QML gave once a
+        // screen reader is running: a role declared in `accessibleRole` stays.
+        if (const int declared = object()->property("accessibleRole").toInt())
+            return QAccessible::Role(declared);
+        // A screen is a Page, which Qt Quick Controls tell as a tab of a tab bar.
+        const int role = object()->inherits("QQuickPage")
+                             ? 0
+                             : (attached() ? attached()->property("role").toInt() : 0);
         if (role)
             return QAccessible::Role(role);
         QObject *control = object();
@@ -209,6 +235,8 @@ public:
             return QAccessible::MenuItem;
         if (control->inherits("QQuickItemDelegate"))
             return QAccessible::ListItem;
+        if (control->inherits("QQuickPage"))
+            return QAccessible::Pane;
         return QAccessible::Button;
     }
 
@@ -242,7 +270,10 @@ public:
             return {};
         switch (kind) {
         case QAccessible::Name:
-            return described->property("name").toString();
+            if (const QString name = described->property("name").toString(); !name.isEmpty())
+                return name;
+            return object()->inherits("QQuickPage") ? object()->property("title").toString()
+                                                    : QString();
         case QAccessible::Description:
             return described->property("description").toString();
         default:
@@ -281,8 +312,19 @@ public:
     {
         if (type == QAccessible::ActionInterface)
             return static_cast<QAccessibleActionInterface *>(this);
+        // A progress bar or slider of ours tells its value and range, declared as `value`,
+        // `minimumValue` and `maximumValue`.
+        if (type == QAccessible::ValueInterface
+            && object()->metaObject()->indexOfProperty("maximumValue") >= 0)
+            return static_cast<QAccessibleValueInterface *>(this);
         return QAccessibleObject::interface_cast(type);
     }
+
+    QVariant currentValue() const override { return object()->property("value"); }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return object()->property("maximumValue"); }
+    QVariant minimumValue() const override { return object()->property("minimumValue"); }
+    QVariant minimumStepSize() const override { return object()->property("stepSize"); }
 
     QStringList actionNames() const override
     {
@@ -321,6 +363,62 @@ private:
     }
 };
 
+// An open sheet, dialog or menu: Qt Quick names only a Dialog with a title, and a screen reader
+// then says just "dialog". Named by its `title`, or else by the first heading in it.
+class PopupAccessible : public ControlAccessible
+{
+public:
+    using ControlAccessible::ControlAccessible;
+
+    QObject *popup() const
+    {
+        QObject *popup = item()->property("velmoraPopup").value<QObject *>();
+        if (!popup && item()->parent() && item()->parent()->inherits("QQuickPopup"))
+            popup = item()->parent();
+        return popup;
+    }
+
+    QAccessible::Role role() const override
+    {
+        QObject *shown = popup();
+        return shown && shown->inherits("QQuickMenu") ? QAccessible::PopupMenu
+                                                      : QAccessible::Dialog;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return ControlAccessible::text(kind);
+        if (QObject *shown = popup()) {
+            const QString title = shown->property("title").toString();
+            if (!title.isEmpty())
+                return title;
+        }
+        const QString named = ControlAccessible::text(kind);
+        return named.isEmpty() ? firstHeading(this) : named;
+    }
+
+private:
+    static QString firstHeading(const QAccessibleInterface *face, int depth = 0)
+    {
+        const int count = depth < 12 ? face->childCount() : 0;
+        for (int i = 0; i < count; ++i) {
+            QAccessibleInterface *child = face->child(i);
+            if (!child)
+                continue;
+            if (child->role() == QAccessible::Heading && !child->state().invisible) {
+                const QString name = child->text(QAccessible::Name);
+                if (!name.isEmpty())
+                    return name;
+            }
+            const QString deeper = firstHeading(child, depth + 1);
+            if (!deeper.isEmpty())
+                return deeper;
+        }
+        return {};
+    }
+};
+
 QAccessibleInterface *secretFieldFactory(const QString &, QObject *object)
 {
     if (!object || !object->inherits("QQuickTextInput"))
@@ -329,7 +427,8 @@ QAccessibleInterface *secretFieldFactory(const QString &, QObject *object)
     // before its bindings have run: so a field whose type declares `secret` is ours whatever
     // its values, and masks while they ask for it.
     if (object->metaObject()->indexOfProperty("secret") >= 0
-        || object->property("echoMode").toInt() != normalEcho)
+        || object->property("echoMode").toInt() != normalEcho
+        || comboOf(static_cast<QQuickItem *>(object)))
         return new SecretFieldAccessible(static_cast<QQuickItem *>(object));
     return nullptr;
 }
@@ -337,10 +436,13 @@ QAccessibleInterface *secretFieldFactory(const QString &, QObject *object)
 QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
     // Decided when the item is made, before its bindings ran: by its class, or by our own
-    // button-like items declaring `accessibleControl`.
+    // button-like items declaring `accessibleControl`, or items declaring `accessibleRole`.
+    if (object && object->inherits("QQuickPopupItem"))
+        return new PopupAccessible(static_cast<QQuickItem *>(object));
     if (!object
-        || (!object->inherits("QQuickAbstractButton")
-            && object->metaObject()->indexOfProperty("accessibleControl") < 0)
+        || (!object->inherits("QQuickAbstractButton") && !object->inherits("QQuickPage")
+            && object->metaObject()->indexOfProperty("accessibleControl") < 0
+            && object->metaObject()->indexOfProperty("accessibleRole") < 0)
         || !qobject_cast<QQuickItem *>(object))
         return nullptr;
     return new ControlAccessible(static_cast<QQuickItem *>(object));

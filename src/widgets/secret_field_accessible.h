@@ -14,5 +14,8 @@ void installSecretFieldAccessibility();
 // everything built on AbstractButton: check boxes, switches, tabs, delegates, menu items), and our
 // own button-like items that declare `readonly property bool accessibleControl: true`, are
 // described by our own interface: the same role, name, children and press action, and
-// `disabled` while the item is not enabled or `busy`. Call before the first window is made.
+// `disabled` while the item is not enabled or `busy`. Qt Quick Controls (and Labels) replace the
+// role the QML gave with their own default once a screen reader is running: an item that
+// declares `readonly property int accessibleRole` is described by the same interface with that
+// role, whatever the control wrote. Call before the first window is made.
 void installControlAccessibility();

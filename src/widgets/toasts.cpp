@@ -1,5 +1,7 @@
 #include "toasts.h"
 
+#include "announcer.h"
+
 #include <QQuickWindow>
 
 Toasts::Toasts(QObject *parent)
@@ -9,6 +11,7 @@ Toasts::Toasts(QObject *parent)
 void Toasts::show(const QString &message, bool error)
 {
     emit requested(message, error);
+    announce(message);
 }
 
 void Toasts::showFor(QQuickItem *screen, const QString &message, bool error)

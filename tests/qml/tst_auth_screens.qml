@@ -188,6 +188,29 @@ Item {
             tryCompare(picker, "visible", false)
         }
 
+        // PageUp/PageDown move by a month, with Ctrl by a year; the day stays.
+        function test_register_pickerPages_data() {
+            return [
+                { tag: "PageUp", key: Qt.Key_PageUp, modifiers: Qt.NoModifier, months: -1 },
+                { tag: "Ctrl+PageUp", key: Qt.Key_PageUp, modifiers: Qt.ControlModifier, months: -12 },
+                { tag: "Ctrl+PageDown", key: Qt.Key_PageDown, modifiers: Qt.ControlModifier, months: 12 },
+            ]
+        }
+        function test_register_pickerPages(data) {
+            const screen = createTemporaryObject(registerScreen, root)
+            tryVerify(() => field(screen, "nameField").input.activeFocus)
+            const picker = field(screen, "birthdatePicker")
+            picker.open()
+            tryCompare(picker, "opened", true)
+            // From the middle of the range, two years back, on a day every month has.
+            picker.selected = new Date(picker.to.getFullYear() - 2, 5, 15)
+            keyClick(data.key, data.modifiers)
+            compare(picker.selected.getTime(),
+                    new Date(picker.to.getFullYear() - 2, 5 + data.months, 15).getTime())
+            keyClick(Qt.Key_Escape)
+            tryCompare(picker, "visible", false)
+        }
+
         // The year list offers every allowed year, opens at the shown one, and Escape closes the
         // list alone.
         function test_register_yearList() {

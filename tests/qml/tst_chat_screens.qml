@@ -370,7 +370,7 @@ Item {
             const bubble = named("messageList").itemAtIndex(0);
             compare(findChild(bubble, "giftEmoji").text, "🧸");
             compare(findChild(bubble, "bubbleText").visible, false);
-            compare(bubble.Accessible.name.indexOf("Подарок"), 0);
+            compare(bubble.Accessible.name.indexOf("Вы: Подарок"), 0);
         }
 
         function test_actionsFollowTheMessage_data() {

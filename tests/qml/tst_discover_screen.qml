@@ -366,7 +366,7 @@ Item {
             compare(names["likeAction"], "Лайк");
             compare(names["boostAction"], "Внимание — 30 минут в топе");
             verify(!("rewindAction" in names));
-            compare(findChild(screen, "topCard").Accessible.name, "Человек 1, 21");
+            compare(findChild(screen, "topPerson").Accessible.name, "Человек 1, 21");
         }
     }
 }

@@ -238,9 +238,15 @@ Item {
                             "passButton:Пропустить", "likeBackButton:В ответ"]);
             testSupport.serve("POST", "/swipes", 200, '{"matchup":null,"matched_user":null}');
             keyClick(Qt.Key_Backtab);
+            // Answered, the person leaves the list: the keyboard goes on to the next tile.
+            testSupport.serve("GET", "/likes", 200, '{"data":[{"id":1,"name":"Человек 1","age":21,'
+                              + '"photos":[]},{"id":3,"name":"Человек 3","age":23,"photos":[]}],'
+                              + '"meta":{"total":2}}');
             keyClick(Qt.Key_Return);
             tryVerify(() => testSupport.lastBody("POST", "/swipes")
                       === '{"target_user_id":2,"action":"like"}', 5000);
+            tryVerify(() => root.Window.activeFocusItem
+                      && root.Window.activeFocusItem.objectName === "tile_3", 5000);
         }
 
         function openDetails(id) {

@@ -1,6 +1,7 @@
 // Qt Quick Tests of the shared controls and screens, offscreen, against a scope of fakes: the
 // secure store in memory and the service played by a peer on 127.0.0.1. Screens get that scope
 // through a context the test makes, never through the run's global scope.
+#include "accessibility_audit.h"
 #include "app/app_scope.h"
 #include "app/qt_language.h"
 #include "core/preferences.h"
@@ -13,6 +14,7 @@
 #include "router/router.h"
 #include "support/await.h"
 #include "support/http_peer.h"
+#include "widgets/button_keys.h"
 #include "widgets/image_cache.h"
 #include "widgets/secret_field_accessible.h"
 
@@ -267,6 +269,21 @@ public:
                 {QStringLiteral("controls"), audit.controls}};
     }
 
+    // What a screen reader is told about the items under `root` (a page, or a sheet's popup
+    // item): see accessibility_audit.h.
+    Q_INVOKABLE QVariantMap auditAccessibility(QQuickItem *root) const
+    {
+        const AccessibilityAudit audit = ::auditAccessibility(root);
+        return {{QStringLiteral("findings"), audit.findings},
+                {QStringLiteral("named"), audit.named},
+                {QStringLiteral("unnamed"), audit.unnamed}};
+    }
+    // Where Tab goes under `root`; `modal` when focus must stay inside it.
+    Q_INVOKABLE QStringList auditTabCycle(QQuickItem *root, bool modal) const
+    {
+        return ::auditTabCycle(root, modal);
+    }
+
     Q_INVOKABLE QVariantMap accessibleOf(QObject *item) const
     {
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
@@ -319,6 +336,7 @@ public slots:
             makeScope();
             installSecretFieldAccessibility(); // as the program does, before any window
             installControlAccessibility();
+            installButtonKeys();
             qt_language::installTranslations(*QCoreApplication::instance());
         }
         engine->addImportPath(QStringLiteral("qrc:/"));

@@ -102,16 +102,34 @@ private slots:
         QCOMPARE(ChatTexts::listTime(at, now), expected);
     }
 
-    void spokenName()
+    void spokenName_data()
     {
+        QTest::addColumn<Message>("said");
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<QString>("expected");
         Message photo = message(QString());
         photo.photoUrl = QStringLiteral("https://x/p.jpg");
-        QCOMPARE(ChatTexts::spokenName(photo), QStringLiteral("Фото, 09:05"));
         Message gift = message(QString());
         gift.gift = Gift{QStringLiteral("rose"), QStringLiteral("🌹"), QStringLiteral("Роза")};
-        QCOMPARE(ChatTexts::spokenName(gift), QStringLiteral("Подарок, 09:05"));
-        QCOMPARE(ChatTexts::spokenName(message(QStringLiteral("Привет"))),
-                 QStringLiteral("Привет, 09:05"));
+        Message read = message(QStringLiteral("Привет"), true);
+        read.readAt = read.createdAt.addSecs(60);
+        QTest::newRow("partner's photo") << photo << "Анна"
+                                         << "Анна: Фото, 09:05";
+        QTest::newRow("partner's gift") << gift << "Анна"
+                                        << "Анна: Подарок, 09:05";
+        QTest::newRow("partner unknown yet") << message(QStringLiteral("Привет")) << ""
+                                             << "Привет, 09:05";
+        QTest::newRow("mine, sent") << message(QStringLiteral("Привет"), true) << "Анна"
+                                    << "Вы: Привет, 09:05, Отправлено";
+        QTest::newRow("mine, read") << read << "Анна"
+                                    << "Вы: Привет, 09:05, Прочитано";
+    }
+    void spokenName()
+    {
+        QFETCH(Message, said);
+        QFETCH(QString, partner);
+        QFETCH(QString, expected);
+        QCOMPARE(ChatTexts::spokenName(said, partner), expected);
     }
 
     void split_data()

@@ -77,6 +77,9 @@ ModalDialog {
 
     FocusScope {
         id: keys
+        // What a screen reader says where the keyboard is: the chosen date.
+        Accessible.role: Accessible.Grouping
+        Accessible.name: picker.selected.toLocaleDateString(picker.locale_, "d MMMM yyyy")
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
 
@@ -89,10 +92,12 @@ ModalDialog {
         // Keys.onPressed takes every key unless told otherwise: let Escape and Tab go on.
         Keys.onPressed: (event) => {
             event.accepted = true
+            // PageUp/PageDown by a month, with Ctrl by a year.
+            const months = event.modifiers & Qt.ControlModifier ? 12 : 1
             if (event.key === Qt.Key_PageUp)
-                picker._move(0, -1)
+                picker._move(0, -months)
             else if (event.key === Qt.Key_PageDown)
-                picker._move(0, 1)
+                picker._move(0, months)
             else if (event.key === Qt.Key_Home)
                 picker._move(-36600, 0)
             else if (event.key === Qt.Key_End)

@@ -86,7 +86,7 @@ Page {
                     ToolTip.visible: hovered
                     ToolTip.delay: 500
                     Accessible.name: text
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.StrongFocus
                     contentItem: Icon {
                         name: screen.passwordHidden ? "visibility" : "visibility_off"
                         size: Theme.units.iconMedium
@@ -97,6 +97,8 @@ Page {
             }
             Label {
                 objectName: "loginError"
+                // Said to a screen reader as it appears.
+                onTextChanged: (shown) => Announcer.say(shown)
                 visible: form.error.length > 0
                 text: form.error
                 textFormat: Text.PlainText

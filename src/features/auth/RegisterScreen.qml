@@ -78,6 +78,7 @@ Page {
                 font.pixelSize: Theme.units.fontHeadline
                 font.weight: Theme.units.weightExtraBold
                 color: Theme.palette.onSurface
+                readonly property int accessibleRole: Accessible.Heading
                 Accessible.role: Accessible.Heading
             }
             Label {
@@ -182,6 +183,8 @@ Page {
             }
             Label {
                 objectName: "registerError"
+                // Said to a screen reader as it appears.
+                onTextChanged: (shown) => Announcer.say(shown)
                 visible: form.error.length > 0
                 text: form.error
                 textFormat: Text.PlainText

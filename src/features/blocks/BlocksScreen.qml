@@ -48,6 +48,7 @@ Page {
             font.pixelSize: Theme.units.fontTitleMedium
             font.weight: Theme.units.weightBold
             color: Theme.palette.onSurface
+            readonly property int accessibleRole: Accessible.Heading
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }

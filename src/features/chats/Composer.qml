@@ -62,6 +62,14 @@ Rectangle {
                 id: field
                 TextEditMenu { }
                 objectName: "messageField"
+                // Tab moves on to the next control, as from any field; Ctrl+Tab types a tab.
+                Keys.onTabPressed: (event) => {
+                    if (event.modifiers & Qt.ControlModifier)
+                        field.insert(field.cursorPosition, "\t");
+                    else
+                        field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+                }
+                Keys.onBacktabPressed: field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 readonly property real lineHeight: fontMetrics.height
                 placeholderText: "Сообщение…"
                 text: root.composer.draft

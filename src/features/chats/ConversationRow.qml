@@ -31,6 +31,7 @@ ItemDelegate {
     height: row.rowHeight
     padding: 0
     focusPolicy: Qt.NoFocus
+    readonly property int accessibleRole: Accessible.ListItem
     Accessible.role: Accessible.ListItem
     Accessible.name: shownName + ", " + preview + (unread ? ", непрочитанных: " + unreadCount : "")
     HoverHandler { cursorShape: Qt.PointingHandCursor }

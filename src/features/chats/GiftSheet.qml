@@ -10,6 +10,8 @@ import Velmora.Widgets
 // chosen gift's key; dismissing gives nothing. `gifts` are {key, emoji, name}.
 ModalSheet {
     id: root
+
+    title: "Подарок"
     readonly property int cellHeight: 92
 
     property var gifts: []

@@ -57,6 +57,7 @@ Page {
             font.pixelSize: Theme.units.fontTitleLarge
             font.weight: Theme.units.weightBold
             color: Theme.palette.onSurface
+            readonly property int accessibleRole: Accessible.Heading
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -164,7 +165,16 @@ Page {
                     rightPadding: clearButton.visible ? clearButton.width + Theme.units.spacingS : Theme.units.spacingL
                     onTextChanged: controller.query = text
                     Accessible.name: placeholderText
-                    Keys.onDownPressed: list.forceActiveFocus()
+                    // The field sits inside the list, which is a focus scope: while the field is
+                    // the list's focus, focusing the list lands on the field again. Leaving it,
+                    // it lets go, so Down and Tab reach the rows.
+                    Keys.onDownPressed: field._leave(list, Qt.TabFocusReason)
+                    Keys.onTabPressed: field._leave(field.nextItemInFocusChain(true), Qt.TabFocusReason)
+                    Keys.onBacktabPressed: field._leave(field.nextItemInFocusChain(false), Qt.BacktabFocusReason)
+                    function _leave(next: Item, reason: int): void {
+                        field.focus = false;
+                        next.forceActiveFocus(reason);
+                    }
                     background: Rectangle {
                         implicitHeight: Theme.units.fieldHeight
                         radius: Theme.units.radiusField

@@ -8,6 +8,8 @@ import Velmora.Widgets
 ModalSheet {
     id: root
 
+    title: "Фотография"
+
     onOpened: gallery.forceActiveFocus(Qt.PopupFocusReason)
 
     Column {

@@ -1,10 +1,12 @@
 #include "chat_controller.h"
 
 #include "core/follow.h"
+#include "models/chat_texts.h"
 #include "providers/async_value.h"
 #include "providers/chat_actions.h"
 #include "providers/chat_notifier.h"
 #include "providers/message_list_model.h"
+#include "widgets/announcer.h"
 #include "widgets/modal_request.h"
 
 #include <QCoroTask>
@@ -75,9 +77,16 @@ bool ChatController::loadingMore() const
 void ChatController::followChat()
 {
     disconnect(m_pagingConnection);
-    if (ChatNotifier *c = conversation())
+    disconnect(m_arrivalConnection);
+    if (ChatNotifier *c = conversation()) {
         m_pagingConnection
             = connect(c, &ChatNotifier::pagingChanged, this, &ChatController::loadingMoreChanged);
+        // What the partner writes while the conversation is open is said to a screen reader.
+        m_arrivalConnection
+            = connect(c, &ChatNotifier::partnerWrote, this, [this](const Message &message) {
+                  announce(ChatTexts::spokenName(message, m_partner ? m_partner->name : QString()));
+              });
+    }
     // The first tick comes one interval after opening; the first load is the conversation's own.
     if (m_complete && m_inSight && conversation())
         m_pollTimer.start();
@@ -109,6 +118,9 @@ void ChatController::followPartner()
         if (const auto matchup = m_actions->matchup(m_matchupId))
             partner = matchup->partner;
     }
+    // The partner's messages are read out with the partner's name.
+    if (MessageListModel *rows = messages())
+        rows->setPartnerName(partner ? partner->name : QString());
     if (partner == m_partner)
         return;
     m_partner = partner;

@@ -123,6 +123,7 @@ private:
     void show(const Outcome &outcome);
 
     QMetaObject::Connection m_pagingConnection;
+    QMetaObject::Connection m_arrivalConnection;
     QPointer<ChatActions> m_actions;
     qint64 m_matchupId = 0;
     bool m_complete = false;

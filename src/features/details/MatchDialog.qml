@@ -90,6 +90,7 @@ Popup {
                 color: Theme.palette.onPhoto
                 font.pixelSize: Theme.units.fontDisplay
                 font.weight: Font.Black
+                readonly property int accessibleRole: Accessible.Heading
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -199,6 +200,14 @@ Popup {
                         id: field
                         TextEditMenu { }
                         objectName: "matchField"
+                        // Tab moves on to the next control, as from any field; Ctrl+Tab types a tab.
+                        Keys.onTabPressed: (event) => {
+                            if (event.modifiers & Qt.ControlModifier)
+                                field.insert(field.cursorPosition, "\t");
+                            else
+                                field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason);
+                        }
+                        Keys.onBacktabPressed: field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                         text: controller.text
                         placeholderText: "Напишите первым…"
                         placeholderTextColor: Theme.palette.onPhotoMuted
@@ -232,8 +241,6 @@ Popup {
                                 event.accepted = false;
                             }
                         }
-                        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     }
                 }
                 ToolButton {

@@ -74,6 +74,7 @@ Flickable {
             font.pixelSize: Theme.units.fontDisplay
             font.weight: Theme.units.weightExtraBold
             color: Theme.palette.onSurface
+            readonly property int accessibleRole: Accessible.Heading
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -120,6 +121,7 @@ Flickable {
             font.pixelSize: Theme.units.fontTitle
             font.weight: Theme.units.weightBold
             color: Theme.palette.onSurface
+            readonly property int accessibleRole: Accessible.Heading
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -150,6 +152,7 @@ Flickable {
             font.pixelSize: Theme.units.fontTitle
             font.weight: Theme.units.weightBold
             color: Theme.palette.onSurface
+            readonly property int accessibleRole: Accessible.Heading
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }

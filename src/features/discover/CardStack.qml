@@ -65,10 +65,10 @@ Item {
             width: box.width
             height: box.height
             visible: root.controller.view === DiscoverController.Cards
-            Accessible.role: Accessible.Grouping
-            Accessible.name: root.controller.topName
 
+            // Named by the card itself, once: the holder stays out of a screen reader's way.
             SwipeCard {
+                objectName: "topPerson"
                 anchors.fill: parent
                 card: root.controller.topCard
                 showDetails: root.showDetails

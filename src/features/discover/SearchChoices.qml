@@ -48,6 +48,9 @@ ColumnLayout {
         second.value: root.settings.ageEnd
         first.onMoved: root.settings.setAgeRange(first.value, second.value)
         second.onMoved: root.settings.setAgeRange(first.value, second.value)
+        // A group of two sliders, one a handle: each is told with its own value and range.
+        readonly property int accessibleRole: Accessible.Grouping
+        Accessible.role: Accessible.Grouping
         Accessible.name: "Возраст"
         background: Track {
             x: ages.leftPadding
@@ -63,11 +66,41 @@ ColumnLayout {
         }
         first.handle: Knob {
             x: ages.leftPadding + ages.first.visualPosition * ages.availableWidth - width / 2
+            // Read by the slider's accessible interface.
+            readonly property real value: ages.first.value
+            readonly property real minimumValue: ages.from
+            readonly property real maximumValue: ages.to
+            readonly property real stepSize: ages.stepSize
+            Accessible.role: Accessible.Slider
+            Accessible.name: "Возраст, от"
+            Accessible.onIncreaseAction: {
+                ages.first.increase();
+                root.settings.setAgeRange(ages.first.value, ages.second.value);
+            }
+            Accessible.onDecreaseAction: {
+                ages.first.decrease();
+                root.settings.setAgeRange(ages.first.value, ages.second.value);
+            }
             y: ages.topPadding + ages.availableHeight / 2 - height / 2
             focused: ages.first.pressed || ages.visualFocus
         }
         second.handle: Knob {
             x: ages.leftPadding + ages.second.visualPosition * ages.availableWidth - width / 2
+            // Read by the slider's accessible interface.
+            readonly property real value: ages.second.value
+            readonly property real minimumValue: ages.from
+            readonly property real maximumValue: ages.to
+            readonly property real stepSize: ages.stepSize
+            Accessible.role: Accessible.Slider
+            Accessible.name: "Возраст, до"
+            Accessible.onIncreaseAction: {
+                ages.second.increase();
+                root.settings.setAgeRange(ages.first.value, ages.second.value);
+            }
+            Accessible.onDecreaseAction: {
+                ages.second.decrease();
+                root.settings.setAgeRange(ages.first.value, ages.second.value);
+            }
             y: ages.topPadding + ages.availableHeight / 2 - height / 2
             focused: ages.second.pressed || ages.visualFocus
         }
@@ -110,6 +143,9 @@ ColumnLayout {
         snapMode: Slider.SnapAlways
         value: root.settings.distance
         onMoved: root.settings.distance = value
+        // The range under the names a screen reader's value interface reads.
+        readonly property real minimumValue: from
+        readonly property real maximumValue: to
         Accessible.name: "Расстояние"
         background: Track {
             x: distance.leftPadding

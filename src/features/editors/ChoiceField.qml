@@ -39,6 +39,7 @@ AbstractButton {
 
     implicitHeight: Theme.units.fieldHeight
     focusPolicy: Qt.StrongFocus
+    readonly property int accessibleRole: Accessible.ComboBox
     Accessible.role: Accessible.ComboBox
     Accessible.name: label
     Accessible.description: currentText

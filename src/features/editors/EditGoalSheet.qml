@@ -39,6 +39,7 @@ ModalSheet {
             font.pixelSize: Theme.units.fontTitle
             font.weight: Theme.units.weightBold
             color: Theme.palette.onSurface
+            readonly property int accessibleRole: Accessible.Heading
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }

@@ -35,6 +35,7 @@ ModalSheet {
             font.pixelSize: Theme.units.fontTitle
             font.weight: Theme.units.weightBold
             color: Theme.palette.onSurface
+            readonly property int accessibleRole: Accessible.Heading
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -60,7 +61,10 @@ ModalSheet {
             snapMode: Slider.SnapAlways
             value: root.working
             onMoved: root.working = value
-            Accessible.name: Math.round(root.working) + " см"
+            // The range under the names a screen reader's value interface reads.
+            readonly property real minimumValue: from
+            readonly property real maximumValue: to
+            Accessible.name: "Рост"
         }
         BrandButton {
             objectName: "heightSave"

@@ -22,6 +22,7 @@ Button {
     rightInset: 0
     verticalPadding: Theme.units.spacingS
     horizontalPadding: Theme.units.spacingL
+    readonly property int accessibleRole: Accessible.CheckBox
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checked: selected

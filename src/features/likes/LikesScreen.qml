@@ -64,6 +64,7 @@ Page {
                 font.pixelSize: Theme.units.fontTitleLarge
                 font.weight: Theme.units.weightBold
                 color: Theme.palette.onSurface
+                readonly property int accessibleRole: Accessible.Heading
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -189,6 +190,28 @@ Page {
             boundsBehavior: Flickable.DragOverBounds
             onDragEnded: if (verticalOvershoot < -64) gridPage.holder.invalidate()
             keyNavigationEnabled: false
+            // The tile with the keyboard in it leaves (answered, it is gone from the list fetched
+            // again): the keyboard goes on to the tile that takes its place, not to the page.
+            property int _lastFocused: -1
+            // The keyboard falls back on the grid itself when the tile it was in is gone.
+            Connections {
+                target: grid.Window.window
+                function onActiveFocusItemChanged(): void {
+                    if (grid.Window.activeFocusItem === grid && grid._lastFocused >= 0)
+                        refocus.restart();
+                }
+            }
+            // Once the grid has made the tiles of the list fetched again.
+            Timer {
+                id: refocus
+                interval: 0
+                onTriggered: grid._focusTile(grid._lastFocused)
+            }
+            function _focusTile(at: int): void {
+                const holder = grid.itemAtIndex(Math.min(at, grid.count - 1));
+                if (holder && holder.children.length > 0)
+                    holder.children[0].forceActiveFocus(Qt.TabFocusReason);
+            }
             readonly property int columns: Math.max(1, Math.ceil((width) / (screen.tileMaxWidth + screen.tileGap)))
             cellWidth: Math.floor(width / columns)
             cellHeight: (cellWidth - screen.tileGap) / screen.tileRatio + screen.tileGap
@@ -207,6 +230,7 @@ Page {
                 height: grid.cellHeight
 
                 PersonTile {
+                    id: tile
                     objectName: "tile_" + cell.userId
                     anchors.fill: parent
                     anchors.margins: screen.tileGap / 2
@@ -218,6 +242,7 @@ Page {
                     likesTab: gridPage.likesTab
                     onOpenRequested: detailsSheet.show(gridPage.model.cardAt(cell.index))
                     onAnswered: (action) => controller.swipe(cell.userId, action)
+                    onActiveFocusChanged: if (activeFocus) grid._lastFocused = cell.index
                 }
             }
         }

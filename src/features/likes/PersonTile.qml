@@ -147,6 +147,8 @@ FocusScope {
                     ToolTip.text: text
                     ToolTip.visible: hovered
                     Accessible.name: text
+                    // Whom the answer is for.
+                    Accessible.description: root.title
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     contentItem: Icon { name: "close"; size: Theme.units.iconSmall; color: Theme.palette.onPhoto }
                     background: Rectangle {
@@ -167,6 +169,8 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.preferredHeight: root.answerHeight
                     Accessible.name: text
+                    // Whom the answer is for.
+                    Accessible.description: root.title
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     contentItem: Item {
                         implicitHeight: Theme.units.iconSmall

@@ -76,6 +76,7 @@ Page {
                 font.pixelSize: Theme.units.fontBodyLarge
                 font.weight: Theme.units.weightBold
                 color: Theme.palette.onSurface
+                readonly property int accessibleRole: Accessible.Heading
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -146,6 +147,7 @@ Page {
                         height: screen.thumbHeight
                         text: "Добавить фото"
                         focusPolicy: Qt.StrongFocus
+                        readonly property int accessibleRole: Accessible.Button
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         ToolTip.text: text
@@ -174,6 +176,7 @@ Page {
                 font.pixelSize: Theme.units.fontBodyLarge
                 font.weight: Theme.units.weightBold
                 color: Theme.palette.onSurface
+                readonly property int accessibleRole: Accessible.Heading
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -228,6 +231,7 @@ Page {
                 font.pixelSize: Theme.units.fontBodyLarge
                 font.weight: Theme.units.weightBold
                 color: Theme.palette.onSurface
+                readonly property int accessibleRole: Accessible.Heading
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }

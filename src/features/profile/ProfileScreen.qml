@@ -230,6 +230,7 @@ Page {
                             font.pixelSize: Theme.units.fontTitleLarge
                             font.weight: Theme.units.weightBold
                             color: Theme.palette.onSurface
+                            readonly property int accessibleRole: Accessible.Heading
                             Accessible.role: Accessible.Heading
                             Accessible.name: text + (controller.verified ? ", анкета подтверждена" : "")
                         }
@@ -287,6 +288,11 @@ Page {
                         implicitHeight: Theme.units.spacingXs + Theme.units.spacingXxs
                         radius: height / 2
                         color: Theme.palette.surfaceVariant
+                        // Read by the progress bar's accessible interface, in per cent.
+                        readonly property real value: Math.round(controller.progress * 100)
+                        readonly property real minimumValue: 0
+                        readonly property real maximumValue: 100
+                        readonly property int accessibleRole: Accessible.ProgressBar
                         Accessible.role: Accessible.ProgressBar
                         Accessible.name: "Заполненность анкеты"
                         Rectangle {
@@ -413,6 +419,7 @@ Page {
                         height: screen.tileHeight
                         text: "Добавить фото"
                         focusPolicy: Qt.StrongFocus
+                        readonly property int accessibleRole: Accessible.Button
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         ToolTip.text: text

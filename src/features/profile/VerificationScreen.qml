@@ -143,6 +143,7 @@ Page {
                 font.pixelSize: Theme.units.fontBodyLarge
                 font.weight: Theme.units.weightBold
                 color: Theme.palette.onSurface
+                readonly property int accessibleRole: Accessible.Heading
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }

@@ -69,6 +69,8 @@ ModalDialog {
         }
         Label {
             objectName: "dialogError"
+            // Said to a screen reader as it appears.
+            onTextChanged: (shown) => Announcer.say(shown)
             Layout.fillWidth: true
             Layout.topMargin: Theme.units.spacingM
             visible: form.error.length > 0
@@ -77,6 +79,7 @@ ModalDialog {
             wrapMode: Text.Wrap
             color: Theme.palette.error
             font.pixelSize: Theme.units.fontBody
+            readonly property int accessibleRole: Accessible.AlertMessage
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }

@@ -71,6 +71,8 @@ ModalDialog {
         }
         Label {
             objectName: "dialogError"
+            // Said to a screen reader as it appears.
+            onTextChanged: (shown) => Announcer.say(shown)
             Layout.fillWidth: true
             Layout.topMargin: Theme.units.spacingM
             visible: form.error.length > 0
@@ -79,6 +81,7 @@ ModalDialog {
             wrapMode: Text.Wrap
             color: Theme.palette.error
             font.pixelSize: Theme.units.fontBody
+            readonly property int accessibleRole: Accessible.AlertMessage
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
