@@ -186,6 +186,10 @@ private slots:
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
         QVERIFY(m_window);
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        // In front, as a window manager puts a new window: an open conversation is polled only
+        // then. (This X server has no window manager.)
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
 
     void cleanupTestCase()
