@@ -293,6 +293,10 @@ Item {
             keyClick(Qt.Key_Return);
             tryCompare(field(dialog, "dialogError"), "visible", true, 5000);
             compare(field(dialog, "dialogError").text, "Этот email уже занят");
+            // The error takes the focus, so a screen reader reads it; Shift+Tab leads back.
+            tryVerify(() => field(dialog, "dialogError").activeFocus);
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier);
+            verify(field(dialog, "currentPasswordField").input.activeFocus);
             compare(testSupport.lastBody("PUT", "/settings/email"),
                     '{"email":"new@velmora.local","password":" pass word "}');
             verify(dialog.opened);

@@ -95,15 +95,9 @@ Page {
                     onClicked: screen.passwordHidden = !screen.passwordHidden
                 }
             }
-            Label {
+            FormErrorText {
                 objectName: "loginError"
-                // Said to a screen reader as it appears.
-                onTextChanged: (shown) => Announcer.say(shown)
-                visible: form.error.length > 0
                 text: form.error
-                textFormat: Text.PlainText
-                color: Theme.palette.error
-                wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
             BrandButton {

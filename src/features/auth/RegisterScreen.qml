@@ -181,15 +181,9 @@ Page {
                 Keys.onEnterPressed: picker.ask()
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
-            Label {
+            FormErrorText {
                 objectName: "registerError"
-                // Said to a screen reader as it appears.
-                onTextChanged: (shown) => Announcer.say(shown)
-                visible: form.error.length > 0
                 text: form.error
-                textFormat: Text.PlainText
-                color: Theme.palette.error
-                wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
             BrandButton {

@@ -67,21 +67,12 @@ ModalDialog {
             errorText: form.passwordError
             onAccepted: root.submit()
         }
-        Label {
+        FormErrorText {
             objectName: "dialogError"
-            // Said to a screen reader as it appears.
-            onTextChanged: (shown) => Announcer.say(shown)
             Layout.fillWidth: true
             Layout.topMargin: Theme.units.spacingM
-            visible: form.error.length > 0
             text: form.error
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: Theme.palette.error
             font.pixelSize: Theme.units.fontBody
-            readonly property int accessibleRole: Accessible.AlertMessage
-            Accessible.role: Accessible.AlertMessage
-            Accessible.name: text
         }
     }
 

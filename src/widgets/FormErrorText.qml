@@ -1,0 +1,29 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Velmora.Core
+
+// A form's error under its fields. When an error appears the keyboard focus moves onto it, as
+// an error summary does: a screen reader then reads it at once (it reads the focused item; a
+// change elsewhere is not spoken on every desktop), and Shift+Tab leads back to the fields.
+Label {
+    id: root
+
+    readonly property int accessibleRole: Accessible.AlertMessage
+
+    visible: text.length > 0
+    textFormat: Text.PlainText
+    wrapMode: Text.Wrap
+    color: Theme.palette.error
+    activeFocusOnTab: visible
+    Accessible.role: accessibleRole
+    Accessible.name: text
+    Accessible.focusable: true
+    function _takeFocus(): void {
+        if (visible && text.length > 0)
+            forceActiveFocus(Qt.OtherFocusReason);
+    }
+    // Once shown: the text is set before the label becomes visible.
+    onTextChanged: Qt.callLater(_takeFocus)
+}
