@@ -24,6 +24,7 @@ Label {
         if (visible && text.length > 0)
             forceActiveFocus(Qt.OtherFocusReason);
     }
-    // Once shown: the text is set before the label becomes visible.
-    onTextChanged: Qt.callLater(_takeFocus)
+    // A first error shows the label after its text is set; a second one changes the text only.
+    onVisibleChanged: _takeFocus()
+    onTextChanged: _takeFocus()
 }
