@@ -50,6 +50,18 @@ QString nameAndAge(const UserCard &card)
     return card.age ? card.name + QStringLiteral(", ") + QString::number(*card.age) : card.name;
 }
 
+QString spokenName(const UserCard &card)
+{
+    QString spoken = nameAndAge(card);
+    if (card.isVerified)
+        spoken += QStringLiteral(", профиль подтверждён");
+    if (card.isOnline)
+        spoken += QStringLiteral(", в сети");
+    if (card.superLiked)
+        spoken += QStringLiteral(", суперлайк");
+    return spoken;
+}
+
 QStringList detailChips(const UserCard &card)
 {
     QStringList chips;

@@ -23,6 +23,9 @@ QString cardInfoLine(const UserCard &card);
 
 // The name, followed by ", " and the age when it is known.
 QString nameAndAge(const UserCard &card);
+// The person as a screen reader says them: name and age, then what the badges show (verified,
+// online, a super-like).
+QString spokenName(const UserCard &card);
 
 // The fact chips of the details view, those whose value is present: the city, the distance,
 // the height, the zodiac sign and the relationship goal.

@@ -45,6 +45,8 @@ QVariant PeopleListModel::data(const QModelIndex &index, int role) const
         return optional(card.visitedAt);
     case TitleRole:
         return PeopleTexts::nameAndAge(card);
+    case SpokenTitleRole:
+        return PeopleTexts::spokenName(card);
     case InfoLineRole:
         return PeopleTexts::tileInfoLine(card, m_likesTab, QDateTime::currentDateTime());
     }
@@ -53,11 +55,19 @@ QVariant PeopleListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> PeopleListModel::roleNames() const
 {
-    return {
-        {IdRole, "userId"},           {NameRole, "name"},         {AgeRole, "age"},
-        {CityRole, "city"},           {PhotoUrlRole, "photoUrl"}, {OnlineRole, "online"},
-        {VerifiedRole, "verified"},   {LikedYouRole, "likedYou"}, {SuperLikedRole, "superLiked"},
-        {VisitedAtRole, "visitedAt"}, {TitleRole, "title"},       {InfoLineRole, "infoLine"}};
+    return {{IdRole, "userId"},
+            {NameRole, "name"},
+            {AgeRole, "age"},
+            {CityRole, "city"},
+            {PhotoUrlRole, "photoUrl"},
+            {OnlineRole, "online"},
+            {VerifiedRole, "verified"},
+            {LikedYouRole, "likedYou"},
+            {SuperLikedRole, "superLiked"},
+            {VisitedAtRole, "visitedAt"},
+            {TitleRole, "title"},
+            {InfoLineRole, "infoLine"},
+            {SpokenTitleRole, "spokenTitle"}};
 }
 
 UserCard PeopleListModel::cardAt(int row) const

@@ -26,6 +26,7 @@ public:
         SuperLikedRole,
         VisitedAtRole,
         TitleRole,
+        SpokenTitleRole,
         InfoLineRole,
     };
 

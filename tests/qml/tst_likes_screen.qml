@@ -111,6 +111,17 @@ Item {
             tryVerify(() => tile(2) !== null && tile(2).visible, 10000);
         }
 
+        // A screen reader hears what the tile's badges show.
+        function test_tileSaysItsBadges() {
+            testSupport.serve("GET", "/likes", 200, '{"data":[{"id":3,"name":"Вера","age":24,'
+                              + '"is_verified":true,"is_online":true,"super_liked":true,'
+                              + '"photos":[]}],"meta":{"total":1}}');
+            testSupport.scope.likes.retry();
+            tryVerify(() => tile(3) !== null, 5000);
+            compare(testSupport.accessibleOf(tile(3)).name,
+                    "Вера, 24, профиль подтверждён, в сети, суперлайк");
+        }
+
         function test_likeBackMatchOpensTheDialog() {
             const likesFetched = testSupport.requestCount("GET", "/likes");
             const dialog = openMatch();

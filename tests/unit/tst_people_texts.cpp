@@ -123,6 +123,13 @@ private slots:
         QCOMPARE(PeopleTexts::detailChips(card),
                  QStringList({"Москва", "3 км от вас", "168 см", "Весы", "Серьёзные отношения"}));
         QCOMPARE(PeopleTexts::nameAndAge(card), "Аня, 27");
+        QCOMPARE(PeopleTexts::spokenName(card), "Аня, 27");
+        card.isVerified = true;
+        card.isOnline = true;
+        card.superLiked = true;
+        QCOMPARE(PeopleTexts::spokenName(card), "Аня, 27, профиль подтверждён, в сети, суперлайк");
+        card.isOnline = false;
+        QCOMPARE(PeopleTexts::spokenName(card), "Аня, 27, профиль подтверждён, суперлайк");
 
         // Empty texts are no values.
         card.city = "";

@@ -33,7 +33,7 @@ Item {
     signal blockRequested()
 
     Accessible.role: Accessible.Grouping
-    Accessible.name: person.title
+    Accessible.name: person.spokenTitle
 
     SwipeCardModel {
         id: person

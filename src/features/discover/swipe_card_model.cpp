@@ -22,6 +22,11 @@ QString SwipeCardModel::title() const
     return m_card ? PeopleTexts::nameAndAge(*m_card) : QString();
 }
 
+QString SwipeCardModel::spokenTitle() const
+{
+    return m_card ? PeopleTexts::spokenName(*m_card) : QString();
+}
+
 QString SwipeCardModel::infoLine() const
 {
     return m_card ? PeopleTexts::cardInfoLine(*m_card) : QString();

@@ -17,6 +17,8 @@ class SwipeCardModel : public QObject
     Q_PROPERTY(UserCard card READ card WRITE setCard NOTIFY cardChanged FINAL)
     Q_PROPERTY(bool hasCard READ hasCard NOTIFY cardChanged FINAL)
     Q_PROPERTY(QString title READ title NOTIFY cardChanged FINAL)
+    // The title with what the badges show, for a screen reader.
+    Q_PROPERTY(QString spokenTitle READ spokenTitle NOTIFY cardChanged FINAL)
     Q_PROPERTY(bool verified READ verified NOTIFY cardChanged FINAL)
     Q_PROPERTY(bool online READ online NOTIFY cardChanged FINAL)
     Q_PROPERTY(bool likedYou READ likedYou NOTIFY cardChanged FINAL)
@@ -39,6 +41,7 @@ public:
     void setCard(const UserCard &card);
     bool hasCard() const { return m_card.has_value(); }
     QString title() const;
+    QString spokenTitle() const;
     bool verified() const { return m_card && m_card->isVerified; }
     bool online() const { return m_card && m_card->isOnline; }
     bool likedYou() const { return m_card && m_card->likedYou; }

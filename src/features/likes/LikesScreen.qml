@@ -222,6 +222,7 @@ Page {
                 required property int index
                 required property var userId
                 required property string title
+                required property string spokenTitle
                 required property string infoLine
                 required property var photoUrl
                 required property bool online
@@ -235,6 +236,7 @@ Page {
                     anchors.fill: parent
                     anchors.margins: screen.tileGap / 2
                     title: cell.title
+                    spokenTitle: cell.spokenTitle
                     infoLine: cell.infoLine
                     photoUrl: cell.photoUrl ? cell.photoUrl : ""
                     online: cell.online

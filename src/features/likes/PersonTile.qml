@@ -13,6 +13,8 @@ FocusScope {
     id: root
 
     property string title
+    // The title with the badges, for a screen reader.
+    property string spokenTitle: title
     property string infoLine
     property string photoUrl
     property bool online: false
@@ -30,7 +32,7 @@ FocusScope {
 
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: title
+    Accessible.name: spokenTitle
     Keys.onReturnPressed: openRequested()
     Keys.onEnterPressed: openRequested()
 
