@@ -254,6 +254,23 @@ Item {
             compare(findChild(findChild(screen, "topCard"), "cardDetails").visible, !data.two);
         }
 
+        // With the focus in the details pane the arrows are the pane's: nothing is swiped.
+        function test_arrowsInTheDetailsPaneDoNotSwipe() {
+            root.width = 1000;
+            open(3);
+            swipeServed();
+            const before = testSupport.requestCount("POST", "/swipes");
+            findChild(screen, "deckDetails").forceActiveFocus();
+            keyClick(Qt.Key_Up);
+            keyClick(Qt.Key_Right);
+            wait(300);
+            compare(testSupport.requestCount("POST", "/swipes"), before);
+            compare(controller.topId, 1);
+            findChild(screen, "cardStack").forceActiveFocus();
+            keyClick(Qt.Key_Right);
+            tryVerify(() => testSupport.requestCount("POST", "/swipes") === before + 1, 3000);
+        }
+
         function test_rewindAndBoostFollowTheDeck() {
             open(2, '{"can_rewind":true,"attention":{"is_boosted":true}}');
             verify(findChild(screen, "rewindAction").enabled);

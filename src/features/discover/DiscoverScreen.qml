@@ -98,6 +98,14 @@ Page {
     // The hint comes once the deck has been drawn in a shown window and is itself shown: a
     // modal sheet opened for a screen that is not on view would take the user's first click
     // unseen.
+    function _focusInDetails(): bool {
+        for (let item = screen.Window.activeFocusItem; item; item = item.parent) {
+            if (item === deckDetails)
+                return true;
+        }
+        return false;
+    }
+
     property bool _framed: false
     property bool _hintAsked: false
     readonly property bool _hintReady: _framed && screen.visible && screen.Window.visibility !== Window.Hidden
@@ -144,8 +152,10 @@ Page {
         objectName: "discoverBody"
         anchors.fill: parent
         focus: true
+        // The arrows swipe only from the deck: in the details pane they scroll it.
         Keys.onPressed: (event) => {
-            event.accepted = controller.handleKey(event.key, event.isAutoRepeat);
+            event.accepted = !screen._focusInDetails()
+                             && controller.handleKey(event.key, event.isAutoRepeat);
         }
         Keys.onReleased: (event) => controller.keyReleased(event.key, event.isAutoRepeat)
         onActiveFocusChanged: if (!activeFocus) controller.releaseKeys()
@@ -300,6 +310,7 @@ Page {
                         radius: Theme.units.radiusCard
                         color: Theme.palette.surface
                         ProfileDetails {
+                            id: deckDetails
                             objectName: "deckDetails"
                             anchors.fill: parent
                             anchors.topMargin: Theme.units.spacingM
