@@ -99,11 +99,10 @@ Page {
     // modal sheet opened for a screen that is not on view would take the user's first click
     // unseen.
     function _focusInDetails(): bool {
-        for (let item = screen.Window.activeFocusItem; item; item = item.parent) {
-            if (item === deckDetails)
-                return true;
-        }
-        return false;
+        var item = screen.Window.activeFocusItem;
+        while (item && item !== deckDetails)
+            item = item.parent;
+        return item === deckDetails;
     }
 
     property bool _framed: false
