@@ -271,6 +271,20 @@ Item {
             tryVerify(() => testSupport.requestCount("POST", "/swipes") === before + 1, 3000);
         }
 
+        // A swipe from a card's own button leaves the focus with the deck, not on the button of
+        // the card now on top.
+        function test_focusStaysWithTheDeckAfterASwipe() {
+            open(3);
+            swipeServed();
+            const menuButton = findChild(findChild(screen, "topCard"), "cardMenuButton");
+            menuButton.forceActiveFocus();
+            keyClick(Qt.Key_Left);
+            tryCompare(controller, "topId", 2, 3000);
+            verify(findChild(screen, "cardStack").activeFocus, "the focus left the deck");
+            verify(!findChild(findChild(screen, "topCard"), "cardMenuButton").activeFocus);
+            tryCompare(controller, "busy", false, 3000);
+        }
+
         function test_rewindAndBoostFollowTheDeck() {
             open(2, '{"can_rewind":true,"attention":{"is_boosted":true}}');
             verify(findChild(screen, "rewindAction").enabled);

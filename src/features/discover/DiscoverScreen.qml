@@ -98,11 +98,21 @@ Page {
     // The hint comes once the deck has been drawn in a shown window and is itself shown: a
     // modal sheet opened for a screen that is not on view would take the user's first click
     // unseen.
-    function _focusInDetails(): bool {
+    // Whether the keyboard focus is on `scope` or within it.
+    function _focusWithin(scope: Item): bool {
         var item = screen.Window.activeFocusItem;
-        while (item && item !== deckDetails)
+        while (item && item !== scope)
             item = item.parent;
-        return item === deckDetails;
+        return item === scope;
+    }
+    // After a swipe the focus stays with the deck, not on a button of the card now on top
+    // (or of the one that flew off).
+    Connections {
+        target: controller
+        function onDeckChanged(): void {
+            if (screen._focusWithin(cardStack) && screen.Window.activeFocusItem !== cardStack)
+                cardStack.forceActiveFocus();
+        }
     }
 
     property bool _framed: false
@@ -153,7 +163,7 @@ Page {
         focus: true
         // The arrows swipe only from the deck: in the details pane they scroll it.
         Keys.onPressed: (event) => {
-            event.accepted = !screen._focusInDetails()
+            event.accepted = !screen._focusWithin(deckDetails)
                              && controller.handleKey(event.key, event.isAutoRepeat);
         }
         Keys.onReleased: (event) => controller.keyReleased(event.key, event.isAutoRepeat)
@@ -291,6 +301,7 @@ Page {
                     spacing: Theme.units.spacingXl
 
                     CardStack {
+                        id: cardStack
                         objectName: "cardStack"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
