@@ -125,7 +125,10 @@ Item {
             color: bar.shownError ? Theme.palette.onError : Theme.palette.onInverseSurface
             font.pixelSize: Theme.units.fontBody
             wrapMode: Text.WordWrap
-            Accessible.role: Accessible.AlertMessage
+            // A notification is spoken by a screen reader as it shows (Orca: "notification …"),
+            // wherever the focus is.
+            readonly property int accessibleRole: Accessible.Notification
+            Accessible.role: Accessible.Notification
             Accessible.name: text
             // A click sends the toast away early.
             TapHandler { onTapped: hide.restart() }

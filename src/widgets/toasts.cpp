@@ -1,7 +1,5 @@
 #include "toasts.h"
 
-#include "announcer.h"
-
 #include <QQuickWindow>
 
 Toasts::Toasts(QObject *parent)
@@ -11,7 +9,6 @@ Toasts::Toasts(QObject *parent)
 void Toasts::show(const QString &message, bool error)
 {
     emit requested(message, error);
-    announce(message);
 }
 
 void Toasts::showFor(QQuickItem *screen, const QString &message, bool error)

@@ -48,6 +48,10 @@ Item {
             verify(bar.visible);
             verify(bar.y > host.height / 2 && bar.y + bar.height <= host.height);
             compare(bar.background.color, Theme.palette.error);
+            // A screen reader speaks a notification as it shows, wherever the focus is.
+            const spoken = testSupport.accessibleOf(bar.contentItem);
+            compare(spoken.role, Accessible.Notification);
+            compare(spoken.name, "Второй");
             // The first never comes back.
             wait(300);
             compare(host.message, "Второй");
