@@ -7,7 +7,12 @@ import Velmora.Widgets
 // A network photo through the engine's image cache, over a placeholder: a person icon when
 // there is no address, nothing while loading, a broken-image icon when loading failed.
 // With a `radius` the photo itself is cut to the rounded corners, not only the placeholder;
-// `borderWidth`/`borderColor` draw a ring above the photo.
+// `borderWidth`/`borderColor` draw a ring above the photo. `fade` darkens the lower part of the
+// photo from `fadeFrom` of its height down, for text laid over it, in the same pass as the photo;
+// where that pass does not run (no photo yet, square corners, the software renderer)
+// `fadeDrawn` is false and the caller lays its own gradient over it.
+// The picture is decoded at the size shown, so a photo holds no more pixels than it draws; Qt's pixmap cache lets images showing the same address share one decoded copy (the
+// deck's next card and its prefetch) and lets go of one soon after nothing shows it.
 Rectangle {
     id: root
 
@@ -27,6 +32,9 @@ Rectangle {
 
     property real borderWidth: 0
     property color borderColor: "transparent"
+    property color fade: "transparent"
+    property real fadeFrom: 0.5
+    readonly property bool fadeDrawn: fade.a > 0 && ready && rounded
 
     color: Theme.palette.surfaceVariant
     clip: !rounded
@@ -39,13 +47,18 @@ Rectangle {
         asynchronous: true
         cache: true
         smooth: true
-        mipmap: true
         // Kept visible (only transparent) under the shader: a hidden image stops handing its
         // texture on as it changes.
         visible: root.ready
         opacity: root.rounded ? 0 : 1
-        // Decoded at the size it is shown, never at its full size.
+        // Decoded at the size it is shown, never at its full size: cropped or fitted by both
+        // sides (by its width alone, a wide photo would be decoded lower than the item and
+        // drawn blurred).
+        readonly property bool bothSides: root.fillMode === Image.PreserveAspectCrop
+                                          || root.fillMode === Image.PreserveAspectFit
         sourceSize.width: root.width > 0 ? Math.ceil(root.width * Screen.devicePixelRatio) : undefined
+        sourceSize.height: bothSides && root.height > 0
+                           ? Math.ceil(root.height * Screen.devicePixelRatio) : undefined
         Accessible.ignored: true
     }
     ShaderEffect {
@@ -61,6 +74,8 @@ Rectangle {
                                           ? Qt.size(itemRatio / pictureRatio, 1)
                                           : Qt.size(1, pictureRatio / itemRatio)
         readonly property point cropOffset: Qt.point((1 - cropScale.width) / 2, (1 - cropScale.height) / 2)
+        readonly property color fade: root.fade
+        readonly property real fadeFrom: root.fadeFrom
         fragmentShader: "qrc:/velmora/shaders/rounded_photo.frag.qsb"
     }
     Icon {

@@ -197,9 +197,9 @@ public:
     // Forgets the options read so far, so the next sheet starts from loading.
     Q_INVOKABLE void reloadOptions() { m_scope.optionsProvider()->reload(); }
     // The address of a photo on the peer: a small PNG, or a 404 when `ok` is false.
-    Q_INVOKABLE QString servePhoto(const QString &path, bool ok)
+    Q_INVOKABLE QString servePhoto(const QString &path, bool ok, int width = 8, int height = 8)
     {
-        QImage image(8, 8, QImage::Format_RGB32);
+        QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::blue);
         QByteArray png;
         QBuffer buffer(&png);

@@ -71,5 +71,62 @@ Item {
                 verify(!Qt.colorEqual(image.pixel(1, 1), "red"));
             }
         }
+    
+        // The picture is decoded to cover the item at its pixels, whatever its shape, and no
+        // larger: a wide photo by its height, a tall one by its width, a small one scaled up.
+        // Nothing is mipmapped.
+        function test_decodedAtShownSize_data() {
+            return [
+                { tag: "wide", width: 1280, height: 720, decoded: Qt.size(284, 160) },
+                { tag: "tall", width: 720, height: 1280, decoded: Qt.size(120, 213) },
+                { tag: "smaller than shown", width: 60, height: 80, decoded: Qt.size(120, 160) },
+            ];
+        }
+        function test_decodedAtShownSize(data) {
+            const url = testSupport.servePhoto("/photos/" + data.tag + ".png", true, data.width,
+                                               data.height);
+            const photo = createTemporaryObject(photoComponent, parent, { url: url });
+            tryCompare(photo, "status", Image.Ready, 5000);
+            let image = null;
+            for (let i = 0; i < photo.children.length; ++i) {
+                if (photo.children[i].sourceSize !== undefined)
+                    image = photo.children[i];
+            }
+            verify(image !== null);
+            const dpr = Screen.devicePixelRatio;
+            fuzzyCompare(image.implicitWidth, Math.round(data.decoded.width * dpr), 1);
+            fuzzyCompare(image.implicitHeight, Math.round(data.decoded.height * dpr), 1);
+            verify(!image.mipmap);
+        }
+
+        // A fade darkens the lower part of the photo and leaves the upper half as it is, drawn
+        // with the photo by the rounding shader; elsewhere `fadeDrawn` is false and the photo
+        // is drawn as it is, for the caller's own gradient.
+        function test_fade_data() {
+            return [
+                { tag: "photo, rounded", radius: 24, loaded: true },
+                { tag: "photo, square", radius: 0, loaded: true },
+                { tag: "placeholder", radius: 24, loaded: false },
+            ];
+        }
+        function test_fade(data) {
+            const url = data.loaded ? testSupport.servePhoto("/photos/fade.png", true) : "";
+            const photo = createTemporaryObject(photoComponent, parent,
+                                                { url: url, radius: data.radius, fade: "black" });
+            if (data.loaded)
+                tryCompare(photo, "status", Image.Ready, 5000);
+            waitForRendering(photo);
+            const gpu = GraphicsInfo.api !== GraphicsInfo.Software;
+            compare(photo.fadeDrawn, gpu && data.loaded && data.radius > 0);
+            const image = grabImage(photo);
+            const top = image.pixel(60, 40);
+            const bottom = image.pixel(60, 150);
+            if (data.loaded)
+                verify(Qt.colorEqual(top, "blue"), String(top));
+            if (photo.fadeDrawn)
+                verify(bottom.hslLightness < top.hslLightness - 0.15, bottom + " under " + top);
+            else
+                verify(Qt.colorEqual(bottom, top), bottom + " under " + top);
+        }
     }
 }

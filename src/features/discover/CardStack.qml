@@ -20,6 +20,13 @@ Item {
     readonly property color superColor: Theme.palette.superLike
     readonly property real edgeInset: 20
     readonly property real superLift: 90
+    // While the top card is away from its place, the cards are drawn once into textures and
+    // moved as such: a frame then draws two quads instead of every photo, fade, chip and line of
+    // text again.
+    // The software renderer runs no shaders: there the cards are always drawn as they are.
+    readonly property bool moving: (top.x !== 0 || top.y !== 0 || top.rotation !== 0)
+                                   && GraphicsInfo.api !== GraphicsInfo.Software
+                                   && GraphicsInfo.api !== GraphicsInfo.Unknown
 
     signal detailsRequested()
     signal reportRequested()
@@ -45,6 +52,8 @@ Item {
                 cache: true
                 source: modelData
                 sourceSize.width: box.width > 0 ? Math.ceil(box.width * Screen.devicePixelRatio) : undefined
+                sourceSize.height: box.height > 0 ? Math.ceil(box.height * Screen.devicePixelRatio) : undefined
+                fillMode: Image.PreserveAspectCrop
             }
         }
         SwipeCard {
@@ -57,6 +66,9 @@ Item {
             card: root.controller.underCard
             scale: 0.94 + 0.06 * root.gesture.nextProgress
             opacity: 0.55 + 0.45 * root.gesture.nextProgress
+            layer.enabled: root.moving
+            layer.smooth: true
+            layer.effect: RoundedLayer {}
         }
 
         Item {
@@ -70,6 +82,9 @@ Item {
             SwipeCard {
                 objectName: "topPerson"
                 anchors.fill: parent
+                layer.enabled: root.moving
+                layer.smooth: true
+                layer.effect: RoundedLayer {}
                 card: root.controller.topCard
                 showDetails: root.showDetails
                 showReport: true
@@ -158,6 +173,10 @@ Item {
             visible: root.gesture.flying
             card: root.gesture.flyingCard
             enabled: false
+            layer.enabled: visible && GraphicsInfo.api !== GraphicsInfo.Software
+                           && GraphicsInfo.api !== GraphicsInfo.Unknown
+            layer.smooth: true
+            layer.effect: RoundedLayer {}
         }
         ParallelAnimation {
             id: fly
@@ -200,5 +219,16 @@ Item {
                 fly.restart();
             }
         }
+    }
+
+    // A card drawn from its layer's texture, its corners cut as the photo's are.
+    component RoundedLayer: ShaderEffect {
+        readonly property size itemSize: Qt.size(width, height)
+        readonly property real radius: Math.min(Theme.units.radiusCard, width / 2, height / 2)
+        readonly property size cropScale: Qt.size(1, 1)
+        readonly property point cropOffset: Qt.point(0, 0)
+        readonly property color fade: "transparent"
+        readonly property real fadeFrom: 0
+        fragmentShader: "qrc:/velmora/shaders/rounded_photo.frag.qsb"
     }
 }

@@ -47,13 +47,18 @@ Item {
         color: Theme.palette.surfaceVariant
 
         RemotePhoto {
+            id: photo
             objectName: "cardPhoto"
             anchors.fill: parent
             url: person.photoUrl
             radius: frame.radius
+            // The name and the lines under it stay readable on any photo: drawn with the photo
+            // when it can be, else by the gradient below.
+            fade: Theme.palette.photoFade
         }
         Rectangle {
             anchors.fill: parent
+            visible: !photo.fadeDrawn
             radius: frame.radius
             gradient: Gradient {
                 GradientStop { position: 0.5; color: "transparent" }
