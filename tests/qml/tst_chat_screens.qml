@@ -556,6 +556,27 @@ Item {
             compare(testSupport.requestCount("GET", "/matchups/7/messages"), after);
         }
 
+        // What the partner writes while the chat is open is a notification to a screen reader,
+        // spoken wherever the focus is; the own messages are not.
+        function test_partnerMessageIsSpoken() {
+            const controller = openChat(page([1], 1, 1));
+            tryVerify(() => named("messageList").visible, 5000);
+            const news = named("partnerNews");
+            verify(!news.visible);
+            testSupport.serve("GET", "/matchups/7/messages", 200, page([1, 2], 1, 1));
+            controller.poll();
+            tryVerify(() => bubbleCount() === 2, 3000);
+            wait(100);
+            verify(!news.visible, "an own message was said");
+            testSupport.serve("GET", "/matchups/7/messages", 200, page([1, 2, 3], 1, 1));
+            controller.poll();
+            tryVerify(() => news.visible, 3000);
+            verify(news.text.startsWith("Анна: Сообщение 3"), news.text);
+            const spoken = testSupport.accessibleOf(news);
+            compare(spoken.role, Accessible.Notification);
+            compare(spoken.name, news.text);
+        }
+
         // With the window minimised (or hidden to the tray) the conversation is neither polled nor
         // marked read: what the partner writes meanwhile stays unread for the notifications.
         // Back in front it is fetched and read at once.

@@ -85,28 +85,5 @@ Item {
             tryCompare(stack, "depth", 1);
             compare(router.location, "/discover");
         }
-
-        // A partner's message is said as a new description of the control the user is on; the
-        // control's own description comes back when the focus moves on. (Toasts are
-        // notifications of their own.)
-        function test_changeIsSaidOnTheFocusedControl() {
-            const screen = createTemporaryObject(loginScreen, root);
-            const email = findChild(screen, "emailInput");
-            const password = findChild(screen, "passwordInput");
-            tryVerify(() => email.activeFocus);
-            Toasts.show("Сохранено", false);
-            compare(testSupport.accessibleOf(email).description, "");
-            Announcer.say("Не удалось сохранить изменения");
-            compare(testSupport.accessibleOf(email).description, "Не удалось сохранить изменения");
-            // The same message again is a change again.
-            Announcer.say("Не удалось сохранить изменения");
-            compare(testSupport.accessibleOf(email).description, "Не удалось сохранить изменения");
-            password.forceActiveFocus(Qt.TabFocusReason);
-            compare(testSupport.accessibleOf(email).description, "");
-            Announcer.say("Неверный пароль.");
-            compare(testSupport.accessibleOf(password).description, "Неверный пароль.");
-            email.forceActiveFocus(Qt.TabFocusReason);
-            compare(testSupport.accessibleOf(password).description, "");
-        }
     }
 }

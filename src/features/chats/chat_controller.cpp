@@ -6,7 +6,6 @@
 #include "providers/chat_actions.h"
 #include "providers/chat_notifier.h"
 #include "providers/message_list_model.h"
-#include "widgets/announcer.h"
 #include "widgets/modal_request.h"
 
 #include <QCoroTask>
@@ -84,7 +83,8 @@ void ChatController::followChat()
         // What the partner writes while the conversation is open is said to a screen reader.
         m_arrivalConnection
             = connect(c, &ChatNotifier::partnerWrote, this, [this](const Message &message) {
-                  announce(ChatTexts::spokenName(message, m_partner ? m_partner->name : QString()));
+                  emit partnerWrote(
+                      ChatTexts::spokenName(message, m_partner ? m_partner->name : QString()));
               });
     }
     // The first tick comes one interval after opening; the first load is the conversation's own.

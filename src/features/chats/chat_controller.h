@@ -112,6 +112,9 @@ signals:
     void partnerChanged();
     void sheetsChanged();
     void toast(const QString &text, bool error);
+    // The partner wrote while the conversation is open: `spoken` is the message as a screen
+    // reader says it ("Анна: …").
+    void partnerWrote(const QString &spoken);
     // The conversation is gone: close the screen, and show `toastText` on the one below
     // when it is not empty.
     void closeRequested(const QString &toastText);
