@@ -1,5 +1,7 @@
 #include "accessibility_audit.h"
 
+#include "layout_audit.h"
+
 #include <QAccessible>
 #include <QHash>
 #include <QQuickItem>
@@ -40,15 +42,6 @@ bool under(const QQuickItem *item, const QQuickItem *root)
             return true;
     }
     return false;
-}
-
-QString typeName(const QObject *item)
-{
-    QString name = QString::fromLatin1(item->metaObject()->className());
-    name.remove(QRegularExpression(QStringLiteral("_QML(TYPE)?_\\d+$")));
-    if (name.startsWith(QLatin1String("QQuick")))
-        name = name.mid(6);
-    return name;
 }
 
 QString describe(const QQuickItem *item)

@@ -10,6 +10,15 @@
 #include <cmath>
 #include <optional>
 
+QString typeName(const QObject *item)
+{
+    QString name = QString::fromLatin1(item->metaObject()->className());
+    name.remove(QRegularExpression(QStringLiteral("_QML(TYPE)?_\\d+$")));
+    if (name.startsWith(QLatin1String("QQuick")))
+        name = name.mid(6);
+    return name;
+}
+
 namespace {
 
 // Longer than any name a text must show whole: a name of 8 letters may not be cut.
@@ -38,15 +47,6 @@ bool shown(const QQuickItem *item)
 QRectF sceneRect(const QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
-QString typeName(const QQuickItem *item)
-{
-    QString name = QString::fromLatin1(item->metaObject()->className());
-    name.remove(QRegularExpression(QStringLiteral("_QML(TYPE)?_\\d+$")));
-    if (name.startsWith(QLatin1String("QQuick")))
-        name = name.mid(6);
-    return name;
 }
 
 QString describe(const QQuickItem *item)

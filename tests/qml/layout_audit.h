@@ -3,7 +3,11 @@
 #include <QColor>
 #include <QStringList>
 
+class QObject;
 class QQuickItem;
+
+// An item's QML type as a reader knows it ("Label", "ProfileDetails"), for findings.
+QString typeName(const QObject *item);
 
 // Walks the visible items under `root` as laid out now and names what a user would see as
 // broken: a text cut short that may not be, two controls on top of each other, a control
