@@ -238,9 +238,10 @@ Item {
             }, 5000);
             wait(200);
             compare(testSupport.lastQuery("GET", "/matchups/7/messages"), "page=2");
-            // The rows added above did not move message 41 under the reader.
+            // The rows added above did not move message 41 under the reader (its row is made
+            // once the list has laid out, later on a busy machine).
+            tryVerify(() => list.itemAtIndex(19) !== null, 5000);
             const item41 = list.itemAtIndex(19);
-            verify(item41 !== null);
             compare(item41.messageId, 41);
 
             // Opened again with both pages kept: it opens at the newest message, in sight
