@@ -8,26 +8,32 @@ import Velmora.Widgets
 // The base of every dialog: centred, modal, closed by Escape or a click outside. It puts one
 // question: ask() opens it, answer(value) closes it with an answer, and `finished` gives the
 // answer or `dismissedAnswer` (null unless set). A controller awaits the same through
-// `request` (ModalRequest::ask).
+// `request` (ModalRequest::ask). A dialog built on first use (LazyModal) is given the request
+// its builder made, which a controller may hold before the dialog exists.
 Dialog {
     id: root
 
-    readonly property alias request: modalRequest
-    property alias dismissedAnswer: modalRequest.dismissedAnswer
+    property ModalRequest request: ModalRequest {}
+    property var dismissedAnswer: null
 
     signal finished(var result)
 
     function ask(): void {
-        modalRequest.open();
+        request.open();
     }
     function answer(value: var): void {
-        modalRequest.answer(value);
+        request.answer(value);
     }
 
-    ModalRequest {
-        id: modalRequest
-        view: root
-        onFinished: (result) => root.finished(result)
+    Component.onCompleted: {
+        request.dismissedAnswer = dismissedAnswer;
+        request.view = root;
+    }
+    Connections {
+        target: root.request
+        function onFinished(result: var): void {
+            root.finished(result);
+        }
     }
 
     parent: Overlay.overlay

@@ -9,14 +9,15 @@ import Velmora.Widgets
 // wide and centred on a wide window, modal, closed by Escape or a click outside. It puts one
 // question: ask() opens it, answer(value) closes it with an answer, and `finished` gives the
 // answer or null when it was dismissed. A controller awaits the same through `request`
-// (ModalRequest::ask).
+// (ModalRequest::ask). A sheet built on first use (LazyModal) is given the request its builder
+// made, which a controller may hold before the sheet exists.
 // A sheet that may take the full height (`fullHeight`) opens at `openFraction` of the window's
 // height and is pulled up to `maxFraction` by its handle, or by scrolling its content down while
 // it is not yet at full height (`scrollTarget`, via `grow()`); pulled far down, it closes.
 Popup {
     id: root
 
-    readonly property alias request: modalRequest
+    property ModalRequest request: ModalRequest {}
     // What a screen reader calls the sheet (its first heading when empty).
     property string title
     property bool fullHeight: false
@@ -43,16 +44,18 @@ Popup {
     signal finished(var result)
 
     function ask(): void {
-        modalRequest.open();
+        request.open();
     }
     function answer(value: var): void {
-        modalRequest.answer(value);
+        request.answer(value);
     }
 
-    ModalRequest {
-        id: modalRequest
-        view: root
-        onFinished: (result) => root.finished(result)
+    Component.onCompleted: request.view = root
+    Connections {
+        target: root.request
+        function onFinished(result: var): void {
+            root.finished(result);
+        }
     }
 
     parent: Overlay.overlay

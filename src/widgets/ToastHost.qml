@@ -66,7 +66,8 @@ Item {
         var items = overlay.children;
         for (var i = 0; i < items.length; ++i) {
             var item = items[i];
-            if ((bar.background && item === bar.background.parent) || !item.visible || item.opacity === 0)
+            if (!item || (bar.background && item === bar.background.parent) || !item.visible
+                || item.opacity === 0)
                 continue;
             if (item.y <= 0 && item.height >= overlay.height)
                 continue;

@@ -22,6 +22,8 @@ void ModalRequest::setView(QObject *view)
 
 void ModalRequest::open()
 {
+    if (!m_view && !m_pending)
+        emit viewWanted();
     if (!m_view || m_pending)
         return;
     m_answer.reset();

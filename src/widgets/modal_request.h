@@ -31,7 +31,8 @@ public:
     void setView(QObject *view);
     bool isPending() const { return m_pending; }
 
-    // Opens the view; a request already open stays as it is.
+    // Opens the view; a request already open stays as it is. Without a view it first asks for
+    // one (`viewWanted`): a view built on first use is made then.
     Q_INVOKABLE void open();
     // Closes the view with `answer`.
     Q_INVOKABLE void answer(const QVariant &answer);
@@ -59,6 +60,8 @@ public:
 signals:
     void viewChanged();
     void pendingChanged();
+    // Opening found no view: whoever builds it on first use does so now, before open() goes on.
+    void viewWanted();
     // For QML: the answer, or `dismissedAnswer` when there was none.
     void finished(const QVariant &result);
     // For awaiting callers: whether it was answered, and the answer.

@@ -92,6 +92,13 @@ class TestEndToEnd : public QObject
         return QuickFind::find(m_window->contentItem(), QLatin1String(objectName));
     }
 
+    // A screen's sheet or dialog that is built on first use (by its "<name>Loader").
+    static QObject *builtModal(QObject *screen, const QString &name)
+    {
+        QObject *lazy = screen->findChild<QObject *>(name + QLatin1String("Loader"));
+        return lazy ? lazy->property("item").value<QObject *>() : nullptr;
+    }
+
     Router *router() { return m_scope->routerProvider(); }
 
     static QFileDialog *openFileDialog()
@@ -291,7 +298,7 @@ private slots:
 
         // Nobody in an age range of 98 to 99: the empty deck, then with a quick filter on.
         QQuickItem *screen = find("discoverScreen");
-        QObject *filters = screen->findChild<QObject *>("filtersSheet");
+        QObject *filters = builtModal(screen, QStringLiteral("filtersSheet"));
         QVERIFY(filters);
         click(find("filtersButton"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("filtersApply"), 5000);
@@ -317,8 +324,9 @@ private slots:
         click(shown("emptyPreferences"));
         QTRY_VERIFY_WITH_TIMEOUT(shown("preferencesSave"), 5000);
         shootAll("preferences");
-        QObject *preferences = screen->findChild<QObject *>("preferencesSheet")
-                                   ->findChild<QObject *>("preferencesSettings");
+        QObject *preferencesSheet = builtModal(screen, QStringLiteral("preferencesSheet"));
+        QVERIFY(preferencesSheet);
+        QObject *preferences = preferencesSheet->findChild<QObject *>("preferencesSettings");
         QVERIFY(preferences);
         QMetaObject::invokeMethod(preferences, "setAgeRange", Q_ARG(double, 20), Q_ARG(double, 40));
         click(shown("preferencesSave"));

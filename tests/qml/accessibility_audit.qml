@@ -116,6 +116,15 @@ Item {
             verify(findings.length === 0, "\n" + findings.join("\n"));
         }
 
+        // A sheet or dialog of the screen, built if it is one made on first use.
+        function modal(parent, name) {
+            const built = findChild(parent, name);
+            if (built)
+                return built;
+            const lazy = findChild(parent, name + "Loader");
+            return lazy ? lazy.view() : null;
+        }
+
         function test_screen_data() {
             return ["@shell", "/login", "/register", "/discover", "/likes", "/matches", "/profile",
                     "/chat/7", "/settings", "/blocks", "/verification"].map(p => ({ tag: p, path: p }));
@@ -155,7 +164,7 @@ Item {
                               + '"label":"Серьёзные отношения","emoji":"💍"},{"value":"chat","label":"Общение"}]}');
             testSupport.reloadOptions();
             const page = open(data.path);
-            const sheet = findChild(page, data.sheet);
+            const sheet = modal(page, data.sheet);
             verify(sheet, data.sheet);
             // A sheet whose content its screen loads first opens the way a user opens it.
             if (data.sheet === "giftSheet")

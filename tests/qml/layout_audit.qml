@@ -151,6 +151,15 @@ Item {
             return out;
         }
 
+        // A sheet or dialog of the screen, built if it is one made on first use.
+        function modal(parent, name) {
+            const built = findChild(parent, name);
+            if (built)
+                return built;
+            const lazy = findChild(parent, name + "Loader");
+            return lazy ? lazy.view() : null;
+        }
+
         function test_screen_data() {
             return rows(["full", "empty", "error"]);
         }
@@ -208,7 +217,7 @@ Item {
                                                { scope: testSupport.scope, path: data.path });
             tryVerify(() => page.status === Loader.Ready, 5000);
             wait(400);
-            const sheet = findChild(page, data.sheet);
+            const sheet = modal(page, data.sheet);
             verify(sheet, data.sheet);
             // A sheet whose content its screen loads first opens the way a user opens it.
             const openers = { giftSheet: "giftButton" };
@@ -255,6 +264,8 @@ Item {
             testSupport.serve("POST", "/swipes", 200,
                               '{"matchup":{"id":77},"matched_user":' + person(1, true, true) + '}');
             controller.swipeTop("like");
+            // Built when the match comes.
+            tryVerify(() => findChild(page, "matchDialog") !== null, 3000);
             const dialog = findChild(page, "matchDialog");
             tryVerify(() => dialog.opened, 3000);
             wait(500);
@@ -291,7 +302,7 @@ Item {
             wait(400);
             let audited = page;
             if (data.sheet) {
-                const sheet = findChild(page, data.sheet);
+                const sheet = modal(page, data.sheet);
                 verify(sheet, data.sheet);
                 sheet.ask();
                 tryVerify(() => sheet.opened, 3000);
@@ -304,7 +315,7 @@ Item {
             const findings = audit(audited, data.tag, bar.contentItem.parent)
                 .filter(f => f.indexOf("toast over") >= 0);
             if (data.sheet)
-                findChild(page, data.sheet).close();
+                modal(page, data.sheet).close();
             verify(findings.length === 0, "\n" + findings.join("\n"));
         }
 

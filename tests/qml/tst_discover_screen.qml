@@ -66,11 +66,19 @@ Item {
             testSupport.setSwipeHintSeen(true);
             root.width = 1000;
         }
+        // A sheet or dialog of the screen, built if it is one made on first use.
+        function modal(parent, name) {
+            const built = findChild(parent, name);
+            if (built)
+                return built;
+            const lazy = findChild(parent, name + "Loader");
+            return lazy ? lazy.view() : null;
+        }
         function cleanup() {
             if (controller)
                 tryCompare(controller, "busy", false, 3000);
             for (const name of ["matchDialog", "filtersSheet", "hintSheet", "detailsSheet"]) {
-                const popup = screen ? findChild(screen, name) : null;
+                const popup = screen ? modal(screen, name) : null;
                 if (popup && popup.visible) {
                     popup.close();
                     tryCompare(popup, "visible", false);
@@ -232,7 +240,7 @@ Item {
             open(2);
             swipeServed('{"matchup":{"id":77},"matched_user":' + card(1) + '}');
             controller.swipeTop("like");
-            const dialog = findChild(screen, "matchDialog");
+            const dialog = modal(screen, "matchDialog");
             tryCompare(dialog, "opened", true, 3000);
             wait(400);
             verify(controller.busy);
@@ -313,7 +321,7 @@ Item {
             controller = findChild(screen, "discoverController");
             tryVerify(() => controller.view === DiscoverController.Cards, 5000);
             wait(300);
-            const hint = findChild(screen, "hintSheet");
+            const hint = modal(screen, "hintSheet");
             verify(!hint.visible, "the hint opened behind a hidden screen");
             page.visible = true;
             tryCompare(hint, "opened", true, 3000);
@@ -325,16 +333,32 @@ Item {
             tryVerify(() => testSupport.swipeHintSeen(), 3000);
             // With the hint gone the first click acts.
             mouseClick(findChild(screen, "filtersButton"));
-            tryCompare(findChild(screen, "filtersSheet"), "opened", true, 3000);
-            findChild(screen, "filtersSheet").close();
+            tryCompare(modal(screen, "filtersSheet"), "opened", true, 3000);
+            modal(screen, "filtersSheet").close();
             open(2);
             wait(300);
-            verify(!findChild(screen, "hintSheet").visible);
+            verify(!modal(screen, "hintSheet").visible);
+        }
+
+        // The deck shows without its sheets and dialogs; one is built when the user first wants
+        // it, and opens at once.
+        function test_sheetsAreBuiltWhenFirstWanted() {
+            open(2);
+            wait(300);
+            for (const name of ["matchDialog", "detailsSheet", "resetConfirm", "blockConfirm",
+                                "reportSheet", "filtersSheet", "preferencesSheet", "hintSheet"])
+                compare(findChild(screen, name + "Loader").item, null, name);
+            mouseClick(findChild(screen, "filtersButton"));
+            const sheet = findChild(screen, "filtersSheetLoader").item;
+            verify(sheet);
+            tryCompare(sheet, "opened", true, 3000);
+            sheet.close();
+            tryCompare(sheet, "visible", false);
         }
 
         function openFilters() {
             mouseClick(findChild(screen, "filtersButton"));
-            const sheet = findChild(screen, "filtersSheet");
+            const sheet = modal(screen, "filtersSheet");
             tryCompare(sheet, "opened", true, 3000);
             return sheet;
         }

@@ -269,8 +269,8 @@ Item {
 
         function test_blockClosesTheSheetThenToasts() {
             const details = openDetails(2);
-            const dialog = findChild(details, "blockDialog");
             mouseClick(findChild(details, "detailsBlock"));
+            const dialog = findChild(details, "blockDialogLoader").item;
             tryCompare(dialog, "opened", true);
             testSupport.serve("POST", "/blocks", 201, "{}");
             mouseClick(findChild(dialog.footer, "confirmAccept"));
@@ -283,8 +283,8 @@ Item {
         function test_blockCancelledSendsNothing() {
             const blocks = testSupport.requestCount("POST", "/blocks");
             const details = openDetails(2);
-            const dialog = findChild(details, "blockDialog");
             mouseClick(findChild(details, "detailsBlock"));
+            const dialog = findChild(details, "blockDialogLoader").item;
             tryCompare(dialog, "opened", true);
             mouseClick(findChild(dialog.footer, "confirmCancel"));
             tryCompare(dialog, "visible", false);
@@ -296,8 +296,8 @@ Item {
 
         function test_reportFailureKeepsTheSheet() {
             const details = openDetails(1);
-            const sheet = findChild(details, "reportSheet");
             mouseClick(findChild(details, "detailsReport"));
+            const sheet = findChild(details, "reportSheetLoader").item;
             tryCompare(sheet, "opened", true);
             tryVerify(() => findChild(sheet.contentItem, "reportReason_spam") !== null, 5000);
             testSupport.serve("POST", "/reports", 500, '{"message":"Попробуйте позже"}');

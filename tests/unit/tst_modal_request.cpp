@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 class FakeView : public QObject
 {
     Q_OBJECT
@@ -111,6 +113,28 @@ private slots:
     {
         ModalRequest request;
         QVERIFY(!awaitTask(request.ask()).has_value());
+    }
+
+    // A view built on first use: asking without one asks for it, and the view made then opens
+    // with the same question.
+    void viewBuiltWhenWanted()
+    {
+        ModalRequest request;
+        std::unique_ptr<FakeView> view;
+        int wanted = 0;
+        QObject::connect(&request, &ModalRequest::viewWanted, &request, [&] {
+            ++wanted;
+            view = std::make_unique<FakeView>();
+            request.setView(view.get());
+        });
+        QTimer::singleShot(0, &request, [&] { request.answer(true); });
+        const std::optional<bool> answer = awaitTask(request.askFor<bool>());
+        QCOMPARE(wanted, 1);
+        QVERIFY(view);
+        QCOMPARE(view->opens, 1);
+        QCOMPARE(answer, std::optional<bool>(true));
+        request.open(); // built once
+        QCOMPARE(wanted, 1);
     }
 };
 

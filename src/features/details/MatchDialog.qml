@@ -16,7 +16,8 @@ Popup {
     required property AppScope scope
     property userCard card
     readonly property real matchupId: controller.matchupId
-    readonly property alias request: modalRequest
+    // Its own question, or the one given by whoever builds it on first use (LazyModal).
+    property ModalRequest request: ModalRequest {}
 
     readonly property int photoSize: 132
     readonly property int margin: 24
@@ -30,13 +31,15 @@ Popup {
         root.card = card;
         controller.matchupId = matchupId;
         controller.text = "";
-        modalRequest.open();
+        request.open();
     }
 
-    ModalRequest {
-        id: modalRequest
-        view: root
-        onFinished: root.finished()
+    Component.onCompleted: request.view = root
+    Connections {
+        target: root.request
+        function onFinished(): void {
+            root.finished();
+        }
     }
     ProfileDetailsController {
         id: person

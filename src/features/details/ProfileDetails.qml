@@ -44,18 +44,27 @@ Flickable {
         onToast: (message, error) => Toasts.show(message, error)
     }
 
-    ConfirmDialog {
+    // Built when first wanted: most cards are never reported or blocked.
+    LazyModal {
         id: blockDialog
-        objectName: "blockDialog"
-        title: "Заблокировать?"
-        message: details.blockQuestion
-        confirmLabel: "Заблокировать"
-        destructive: true
+        objectName: "blockDialogLoader"
+        component: ConfirmDialog {
+            objectName: "blockDialog"
+            request: blockDialog.request
+            title: "Заблокировать?"
+            message: details.blockQuestion
+            confirmLabel: "Заблокировать"
+            destructive: true
+        }
     }
-    ReportSheet {
+    LazyModal {
         id: reportSheet
-        objectName: "reportSheet"
-        options: root.scope ? root.scope.options : null
+        objectName: "reportSheetLoader"
+        component: ReportSheet {
+            objectName: "reportSheet"
+            request: reportSheet.request
+            options: root.scope ? root.scope.options : null
+        }
     }
 
     ColumnLayout {

@@ -39,60 +39,93 @@ Page {
         objectName: "discoverController"
         actions: screen.context.scope.deck
         matchDialog: matchDialog.request
-        onMatched: (card, matchupId) => matchDialog.show(card, matchupId)
+        onMatched: (card, matchupId) => (matchDialog.view() as MatchDialog).show(card, matchupId)
         onToast: (message, error) => Toasts.showFor(screen, message, error)
     }
-    MatchDialog {
+    // The sheets and dialogs are built the first time they are wanted: the deck shows sooner.
+    LazyModal {
         id: matchDialog
-        objectName: "matchDialog"
-        scope: screen.context.scope
-        onClosed: body.forceActiveFocus()
+        objectName: "matchDialogLoader"
+        component: MatchDialog {
+            objectName: "matchDialog"
+            request: matchDialog.request
+            scope: screen.context.scope
+            onClosed: body.forceActiveFocus()
+        }
     }
-    DetailsSheet {
+    LazyModal {
         id: detailsSheet
-        objectName: "detailsSheet"
-        scope: screen.context.scope
-        onClosed: body.forceActiveFocus()
+        objectName: "detailsSheetLoader"
+        component: DetailsSheet {
+            objectName: "detailsSheet"
+            request: detailsSheet.request
+            scope: screen.context.scope
+            onClosed: body.forceActiveFocus()
+        }
     }
-    ConfirmDialog {
+    LazyModal {
         id: resetConfirm
-        objectName: "resetConfirm"
-        title: "Показать анкеты заново?"
-        message: "В колоде снова появятся те, кого вы уже видели — и пропущенные, и лайкнутые."
-        confirmLabel: "Начать заново"
-        onClosed: body.forceActiveFocus()
+        objectName: "resetConfirmLoader"
+        component: ConfirmDialog {
+            objectName: "resetConfirm"
+            request: resetConfirm.request
+            title: "Показать анкеты заново?"
+            message: "В колоде снова появятся те, кого вы уже видели — и пропущенные, и лайкнутые."
+            confirmLabel: "Начать заново"
+            onClosed: body.forceActiveFocus()
+        }
     }
-    ConfirmDialog {
+    LazyModal {
         id: blockConfirm
-        objectName: "blockConfirm"
-        title: "Заблокировать?"
-        message: controller.blockQuestion
-        confirmLabel: "Заблокировать"
-        destructive: true
-        onClosed: body.forceActiveFocus()
+        objectName: "blockConfirmLoader"
+        component: ConfirmDialog {
+            objectName: "blockConfirm"
+            request: blockConfirm.request
+            title: "Заблокировать?"
+            message: controller.blockQuestion
+            confirmLabel: "Заблокировать"
+            destructive: true
+            onClosed: body.forceActiveFocus()
+        }
     }
-    ReportSheet {
+    LazyModal {
         id: reportSheet
-        objectName: "reportSheet"
-        options: screen.context.scope.options
-        onClosed: body.forceActiveFocus()
+        objectName: "reportSheetLoader"
+        component: ReportSheet {
+            objectName: "reportSheet"
+            request: reportSheet.request
+            options: screen.context.scope.options
+            onClosed: body.forceActiveFocus()
+        }
     }
-    FiltersSheet {
+    LazyModal {
         id: filtersSheet
-        objectName: "filtersSheet"
-        scope: screen.context.scope
-        onClosed: body.forceActiveFocus()
+        objectName: "filtersSheetLoader"
+        component: FiltersSheet {
+            objectName: "filtersSheet"
+            request: filtersSheet.request
+            scope: screen.context.scope
+            onClosed: body.forceActiveFocus()
+        }
     }
-    EditPreferencesSheet {
+    LazyModal {
         id: preferencesSheet
-        objectName: "preferencesSheet"
-        scope: screen.context.scope
-        onClosed: body.forceActiveFocus()
+        objectName: "preferencesSheetLoader"
+        component: EditPreferencesSheet {
+            objectName: "preferencesSheet"
+            request: preferencesSheet.request
+            scope: screen.context.scope
+            onClosed: body.forceActiveFocus()
+        }
     }
-    HintSheet {
+    LazyModal {
         id: hintSheet
-        objectName: "hintSheet"
-        onClosed: body.forceActiveFocus()
+        objectName: "hintSheetLoader"
+        component: HintSheet {
+            objectName: "hintSheet"
+            request: hintSheet.request
+            onClosed: body.forceActiveFocus()
+        }
     }
 
     // The hint comes once the deck has been drawn in a shown window and is itself shown: a
@@ -285,7 +318,7 @@ Page {
                         border.color: Theme.palette.primary
                         opacity: filtersButton.hovered ? 0.85 : 1
                     }
-                    onClicked: filtersSheet.ask()
+                    onClicked: filtersSheet.request.open()
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                 }
@@ -308,7 +341,7 @@ Page {
                         Layout.preferredWidth: 1
                         controller: controller
                         showDetails: !screen.twoPanes
-                        onDetailsRequested: detailsSheet.show(controller.topCard)
+                        onDetailsRequested: (detailsSheet.view() as DetailsSheet).show(controller.topCard)
                         onReportRequested: controller.report(reportSheet.request)
                         onBlockRequested: controller.block(blockConfirm.request)
                     }
