@@ -82,8 +82,6 @@ ModalDialog {
 
     FocusScope {
         id: keys
-        // Tab goes through the days, then the dialog's buttons.
-        activeFocusOnTab: true
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
 
@@ -213,6 +211,8 @@ ModalDialog {
                 // The days hold the keyboard within the picker (the keys are the picker's); a
                 // screen reader names them by the chosen date.
                 focus: true
+                // Tab goes through the days, then the dialog's buttons.
+                activeFocusOnTab: true
                 readonly property int accessibleRole: Accessible.Grouping
                 Accessible.role: Accessible.Grouping
                 Accessible.name: picker.selectedText
