@@ -62,6 +62,32 @@ QString spokenName(const UserCard &card)
     return spoken;
 }
 
+QString swipeActionName(SwipeAction action)
+{
+    switch (action) {
+    case SwipeAction::Pass:
+        return QStringLiteral("Пропустить");
+    case SwipeAction::Like:
+        return QStringLiteral("Лайк");
+    case SwipeAction::SuperLike:
+        return QStringLiteral("Суперлайк");
+    }
+    return {};
+}
+
+QString emptyDeckTitle(bool filtersActive)
+{
+    return filtersActive ? QStringLiteral("Под фильтры никто не подошёл")
+                         : QStringLiteral("На сегодня всё!");
+}
+
+QString swipeNews(SwipeAction action, const UserCard *next, bool filtersActive)
+{
+    const QString done = swipeActionName(action) + QStringLiteral(". ");
+    return next ? done + QStringLiteral("Дальше: ") + spokenName(*next)
+                : done + emptyDeckTitle(filtersActive);
+}
+
 QStringList detailChips(const UserCard &card)
 {
     QStringList chips;

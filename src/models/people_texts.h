@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/deck.h"
 #include "models/user_card.h"
 
 #include <QDateTime>
@@ -26,6 +27,14 @@ QString nameAndAge(const UserCard &card);
 // The person as a screen reader says them: name and age, then what the badges show (verified,
 // online, a super-like).
 QString spokenName(const UserCard &card);
+
+// The deck's name for a swipe, as its buttons are named: "Пропустить", "Лайк", "Суперлайк".
+QString swipeActionName(SwipeAction action);
+// The title the deck shows when it has run out, with and without search filters on.
+QString emptyDeckTitle(bool filtersActive);
+// What a screen reader hears after a swipe: the swipe's name, then who comes next
+// ("Лайк. Дальше: Аня, 27, в сети"), or with no one next the empty deck's title.
+QString swipeNews(SwipeAction action, const UserCard *next, bool filtersActive);
 
 // The fact chips of the details view, those whose value is present: the city, the distance,
 // the height, the zodiac sign and the relationship goal.

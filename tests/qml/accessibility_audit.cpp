@@ -131,19 +131,24 @@ void walk(QAccessibleInterface *face, QSet<QObject *> &reached, QList<QAccessibl
         walk(face->child(i), reached, all, depth + 1);
 }
 
-// The roles the QML asked for, read before a screen reader is told to be running: Qt Quick
-// Controls write their own default into the same place once one is.
+// The roles the QML asked for, read before a screen reader is first told to be running: Qt Quick
+// Controls write their own default into the same place once one is. Each item keeps what its
+// first walk read, so a screen walked again (after a change) is judged by what its QML asked.
 QHash<QObject *, int> askedRoles(QQuickItem *root)
 {
+    static constexpr char kept[] = "_auditAskedRole";
     QHash<QObject *, int> roles;
     QList<QQuickItem *> todo{root->window()->contentItem()};
     while (!todo.isEmpty()) {
         QQuickItem *item = todo.takeLast();
-        if (QObject *attached = attachedOf(item)) {
-            const int role = attached->property("role").toInt();
-            if (role)
-                roles.insert(item, role);
+        QVariant role = item->property(kept);
+        if (!role.isValid()) {
+            QObject *attached = attachedOf(item);
+            role = attached ? attached->property("role").toInt() : 0;
+            item->setProperty(kept, role);
         }
+        if (role.toInt())
+            roles.insert(item, role.toInt());
         todo << item->childItems();
     }
     return roles;

@@ -135,13 +135,72 @@ Item {
             report(data.tag, audit, testSupport.auditTabCycle(page, false));
         }
 
+        // Interest chips, goals and reactions to choose from.
+        function serveChoices() {
+            const interests = [];
+            for (let i = 1; i <= 6; ++i)
+                interests.push('{"id":' + i + ',"name":"Интерес ' + i + '"}');
+            testSupport.serve("GET", "/interests", 200, '{"data":[' + interests.join(",") + ']}');
+            testSupport.scope.interests.reload();
+            testSupport.serve("GET", "/options", 200, '{"relationship_goals":[{"value":"serious",'
+                              + '"label":"Серьёзные отношения","emoji":"💍"},{"value":"chat","label":"Общение"}],'
+                              + '"reactions":["❤️","😂","🔥","👍"]}');
+            testSupport.reloadOptions();
+        }
+
+        // The newcomer's page: as it opens, with photos added, and with each of its lists open.
+        function test_onboarding() {
+            testSupport.serve("GET", "/cities", 200, '{"data":[{"name":"Москва"},{"name":"Казань"}]}');
+            testSupport.scope.cities.reload();
+            serveChoices();
+            testSupport.signInAs('{"id":101,"name":"Ира","email":"new@velmora.local",'
+                + '"is_verified":false,"photos":[],"profile":{"gender":"female",'
+                + '"birthdate":"2001-03-04","seeking":"male","relationship_goal":"undecided",'
+                + '"is_onboarded":false}}');
+            tryVerify(() => !testSupport.scope.session.onboarded, 5000);
+            try {
+                const page = open("/onboarding");
+                report("/onboarding", testSupport.auditAccessibility(page),
+                       testSupport.auditTabCycle(page, false));
+                testSupport.choosePhotos([testSupport.writePicture("a11y0.jpg", 400, 500),
+                                          testSupport.writePicture("a11y1.jpg", 400, 500)]);
+                mouseClick(findChild(page, "addPhoto"));
+                tryVerify(() => findChild(page, "removePhoto1") !== null, 5000);
+                report("/onboarding with photos", testSupport.auditAccessibility(page),
+                       testSupport.auditTabCycle(page, false));
+                for (const name of ["cityField", "goalField"]) {
+                    const field = findChild(page, name);
+                    tryVerify(() => field.visible, 5000);
+                    field.forceActiveFocus(Qt.TabFocusReason);
+                    keyClick(Qt.Key_Return);
+                    const popup = findChild(page, name + "Popup");
+                    tryVerify(() => popup.opened, 3000);
+                    wait(200);
+                    const item = popup.contentItem.parent;
+                    const audit = testSupport.auditAccessibility(item);
+                    const tabs = testSupport.auditTabCycle(item, true);
+                    popup.close();
+                    tryVerify(() => !popup.visible, 3000);
+                    report("/onboarding " + name, audit, tabs);
+                }
+            } finally {
+                // The other screens are a member's.
+                testSupport.choosePhotos([]);
+                testSupport.serveOptions(true);
+                testSupport.reloadOptions();
+                initTestCase();
+                tryVerify(() => testSupport.scope.session.onboarded, 5000);
+            }
+        }
+
         function test_sheet_data() {
             const sheets = [
                 ["/register", ["birthdatePicker"]],
                 ["/discover", ["detailsSheet", "filtersSheet", "preferencesSheet", "hintSheet",
-                               "reportSheet", "resetConfirm", "blockConfirm"]],
+                               "reportSheet", "resetConfirm", "blockConfirm", "matchDialog"]],
                 ["/chat/7", ["giftSheet", "sourceSheet", "deleteConfirm", "unmatchConfirm",
-                             "blockConfirm", "reportSheet"]],
+                             "blockConfirm", "reportSheet", "actionsSheet", "reactionSheet",
+                             "photoViewer"]],
                 ["/profile", ["interestsSheet", "citySheet", "goalSheet", "heightSheet",
                               "searchSheet", "bioDialog", "photoDeleteConfirm"]],
                 ["/settings", ["logoutConfirm", "emailDialog", "passwordDialog", "deleteDialog"]],
@@ -154,15 +213,7 @@ Item {
             return out;
         }
         function test_sheet(data) {
-            // Chips and goals to choose from.
-            const interests = [];
-            for (let i = 1; i <= 6; ++i)
-                interests.push('{"id":' + i + ',"name":"Интерес ' + i + '"}');
-            testSupport.serve("GET", "/interests", 200, '{"data":[' + interests.join(",") + ']}');
-            testSupport.scope.interests.reload();
-            testSupport.serve("GET", "/options", 200, '{"relationship_goals":[{"value":"serious",'
-                              + '"label":"Серьёзные отношения","emoji":"💍"},{"value":"chat","label":"Общение"}]}');
-            testSupport.reloadOptions();
+            serveChoices();
             const page = open(data.path);
             const sheet = modal(page, data.sheet);
             verify(sheet, data.sheet);
@@ -177,6 +228,18 @@ Item {
                 sheet.edit([3, 1]); // chips, two of them chosen
             else if (data.sheet === "goalSheet")
                 sheet.edit("chat"); // one goal of two chosen
+            else if (data.sheet === "matchDialog")
+                sheet.show(findChild(page, "discoverController").topCard, 7);
+            else if (data.sheet === "photoViewer")
+                sheet.show("http://127.0.0.1:1/none.jpg");
+            else if (data.sheet === "actionsSheet") {
+                // The menu key on the newest message, as a keyboard user opens it.
+                findChild(page, "messageList").forceActiveFocus(Qt.TabFocusReason);
+                keyClick(Qt.Key_Menu);
+            } else if (data.sheet === "reactionSheet") {
+                sheet.current = "😂";
+                sheet.ask();
+            }
             else
                 sheet.ask();
             tryVerify(() => sheet.opened, 3000);

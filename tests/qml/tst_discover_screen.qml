@@ -163,6 +163,54 @@ Item {
                       === '{"target_user_id":1,"action":"' + data.action + '"}', 3000);
         }
 
+        // A swipe from the keyboard is heard wherever the focus is: its name as the deck's button
+        // says it and who comes next, or the empty deck's title after the last card.
+        function test_keyboardSwipeIsSpoken_data() {
+            return [
+                { tag: "Left", key: Qt.Key_Left, button: "passAction", cards: 3,
+                  spoken: "Пропустить. Дальше: Человек 2, 22, профиль подтверждён, в сети" },
+                { tag: "Right", key: Qt.Key_Right, button: "likeAction", cards: 3,
+                  spoken: "Лайк. Дальше: Человек 2, 22, профиль подтверждён, в сети" },
+                { tag: "Up", key: Qt.Key_Up, button: "superAction", cards: 3,
+                  spoken: "Суперлайк. Дальше: Человек 2, 22, профиль подтверждён, в сети" },
+                { tag: "like button, Space", key: Qt.Key_Space, button: "likeAction", press: true,
+                  cards: 3, spoken: "Лайк. Дальше: Человек 2, 22, профиль подтверждён, в сети" },
+                { tag: "pass button, Enter", key: Qt.Key_Return, button: "passAction", press: true,
+                  cards: 3, spoken: "Пропустить. Дальше: Человек 2, 22, профиль подтверждён, в сети" },
+                { tag: "last card", key: Qt.Key_Right, button: "likeAction", cards: 1,
+                  spoken: "Лайк. На сегодня всё!" },
+            ];
+        }
+        function test_keyboardSwipeIsSpoken(data) {
+            open(data.cards);
+            const cards = [];
+            for (let i = 1; i <= data.cards; ++i)
+                cards.push(i === 2 ? card(i).replace('"photos":[]', '"photos":[],"is_online":true,"is_verified":true')
+                                   : card(i));
+            testSupport.serve("GET", "/discover", 200, '{"data":[' + cards.join(",")
+                              + '],"meta":{"can_rewind":false,"attention":{"is_boosted":false}}}');
+            testSupport.scope.deck.reload();
+            tryCompare(controller, "topId", 1, 5000);
+            swipeServed();
+            const news = findChild(screen, "deckNews");
+            verify(!news.visible);
+            const button = findChild(screen, data.button);
+            if (data.press)
+                button.forceActiveFocus(Qt.TabFocusReason);
+            keyClick(data.key);
+            verify(news.visible, "nothing was said");
+            compare(news.text, data.spoken);
+            // One vocabulary: the deck's button is named with the word that is heard.
+            verify(news.text.startsWith(button.Accessible.name + ". "), button.Accessible.name);
+            const spoken = testSupport.accessibleOf(news);
+            compare(spoken.role, Accessible.Notification);
+            compare(spoken.name, data.spoken);
+            // Once the card has flown the keyboard is where it was: on the deck, or on the button
+            // pressed (the deck holds it while the buttons are off during the flight).
+            tryCompare(controller, "busy", false, 3000);
+            verify(data.press ? button.activeFocus : findChild(screen, "discoverBody").activeFocus);
+        }
+
         function test_failedSwipeBringsTheCardBack() {
             open(2);
             testSupport.serve("POST", "/swipes", 500, '{"message":"Сервер недоступен"}');

@@ -5,7 +5,8 @@ import Velmora.Widgets
 import Velmora.features.auth
 
 // The keyboard as on a desktop (Enter on a focused button, the password's eye reached by Tab, Escape and Alt+Left back from a
-// pushed screen) and what a screen reader is told of a change while the user works.
+// pushed screen) and what a screen reader is told of a change while the user works: the date
+// picker's day, moved by keys, is said in full and ringed while the days have the keyboard.
 Item {
     id: root
     width: 800
@@ -21,6 +22,14 @@ Item {
     Component {
         id: routeStack
         RouteStack { anchors.fill: parent }
+    }
+    Component {
+        id: datePicker
+        BirthdatePicker {
+            from: new Date(1940, 0, 1)
+            to: new Date(2007, 11, 31)
+            initial: new Date(1995, 2, 14)
+        }
     }
     Component {
         id: spyComponent
@@ -84,6 +93,38 @@ Item {
             keyClick(data.key, data.modifiers);
             tryCompare(stack, "depth", 1);
             compare(router.location, "/discover");
+        }
+        function test_datePickerSpeaksTheDayAndRingsIt() {
+            const picker = createTemporaryObject(datePicker, root);
+            picker.open();
+            tryCompare(picker, "opened", true);
+            const news = findChild(picker.contentItem, "dayNews");
+            verify(!news.visible, "said before any key");
+            const ring = () => findChild(findChild(picker.contentItem, "chosenDay"), "dayFocusRing");
+            verify(ring().visible, "no ring while the days have the keyboard");
+            // Each key's day in full, the month in the genitive, as a notification.
+            const steps = [
+                [Qt.Key_Right, Qt.NoModifier, "15 марта 1995"],
+                [Qt.Key_PageDown, Qt.NoModifier, "15 апреля 1995"],
+                [Qt.Key_PageUp, Qt.ControlModifier, "15 апреля 1994"],
+                [Qt.Key_Down, Qt.NoModifier, "22 апреля 1994"],
+                [Qt.Key_PageDown, Qt.NoModifier, "22 мая 1994"],
+            ];
+            for (const [key, modifiers, spoken] of steps) {
+                keyClick(key, modifiers);
+                verify(news.visible, spoken + " was not said");
+                compare(news.text, spoken);
+                compare(testSupport.accessibleOf(news).role, Accessible.Notification);
+                verify(ring().visible, "the ring did not follow to " + spoken);
+            }
+            // On the dialog's buttons the ring goes; back on the days it returns.
+            keyClick(Qt.Key_Tab);
+            verify(findChild(picker.footer, "pickerCancel").activeFocus, "Tab did not reach the buttons");
+            verify(!ring().visible, "the ring stayed with the keyboard elsewhere");
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier);
+            verify(ring().visible);
+            keyClick(Qt.Key_Escape);
+            tryCompare(picker, "visible", false);
         }
     }
 }

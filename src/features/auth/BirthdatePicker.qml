@@ -8,8 +8,9 @@ import Velmora.Widgets
 // delegates, which a bound delegate refuses with a warning per day cell.
 // A date picker bounded by `from` and `to`, opening on `initial`. The answer is the chosen
 // date; `picked(date)` says the same. By keyboard: the arrows move the day (a week up and
-// down), Page Up/Down the month, Home/End to the earliest/latest date, Enter takes the date,
-// Escape cancels.
+// down), Page Up/Down the month (with Ctrl the year), Home/End to the earliest/latest date,
+// Enter takes the date, Escape cancels, Tab goes on to the dialog's buttons. Each day reached
+// by a key is spoken in full ("15 марта 1995").
 ModalDialog {
     id: picker
     readonly property int monthFieldWidth: 130
@@ -20,6 +21,8 @@ ModalDialog {
     property date initial
     property date selected
     readonly property var locale_: Qt.locale("ru_RU")
+    // The chosen date in full, the month in the genitive: "15 марта 1995".
+    readonly property string selectedText: selected.toLocaleDateString(locale_, "d MMMM yyyy")
     readonly property var monthNames: {
         const names = []
         for (let m = 0; m < 12; ++m)
@@ -63,6 +66,8 @@ ModalDialog {
                       : next.getTime() > _day(to).getTime() ? _day(to) : next
         selected = bounded
         _show(bounded)
+        // The grid's cell changes in place, which a screen reader does not say by itself.
+        dayNews.say(selectedText)
     }
 
     onAboutToShow: {
@@ -77,9 +82,6 @@ ModalDialog {
 
     FocusScope {
         id: keys
-        // What a screen reader says where the keyboard is: the chosen date.
-        Accessible.role: Accessible.Grouping
-        Accessible.name: picker.selected.toLocaleDateString(picker.locale_, "d MMMM yyyy")
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
 
@@ -116,7 +118,7 @@ ModalDialog {
 
             Label {
                 objectName: "pickerSelection"
-                text: picker.selected.toLocaleDateString(picker.locale_, "d MMMM yyyy")
+                text: picker.selectedText
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.units.fontTitleLarge
                 font.weight: Theme.units.weightBold
@@ -204,14 +206,30 @@ ModalDialog {
             }
             MonthGrid {
                 id: grid
+                objectName: "pickerDays"
                 Layout.fillWidth: true
+                // The days hold the keyboard within the picker (the keys are the picker's); a
+                // screen reader names them by the chosen date.
+                focus: true
+                // Tab goes through the days, then the dialog's buttons.
+                activeFocusOnTab: true
+                readonly property int accessibleRole: Accessible.Grouping
+                Accessible.role: Accessible.Grouping
+                Accessible.name: picker.selectedText
                 delegate: Label {
                     id: day
+                    // The chosen day carries a name, for tests to find it among the cells.
+                    objectName: chosen ? "chosenDay" : ""
                     required property var model
                     readonly property bool allowed: model.month === grid.month && picker.within(model.date)
                     readonly property bool chosen: model.date.getFullYear() === picker.selected.getFullYear()
                         && model.date.getMonth() === picker.selected.getMonth()
                         && model.date.getDate() === picker.selected.getDate()
+                    // The picker's ids are out of a day's reach (see the top); a day sits in
+                    // the grid's row layout, in the grid.
+                    readonly property bool ringShown: chosen && day.parent !== null
+                                                      && day.parent.parent !== null
+                                                      && day.parent.parent.activeFocus
                     text: model.day
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
@@ -221,6 +239,18 @@ ModalDialog {
                     background: Rectangle {
                         radius: height / 2
                         color: day.chosen ? Theme.palette.primary : "transparent"
+                        // Where the keyboard is: a ring round the chosen day while the days
+                        // have the keyboard, apart from the fill so it shows on it.
+                        Rectangle {
+                            objectName: "dayFocusRing"
+                            visible: day.ringShown
+                            anchors.fill: parent
+                            anchors.margins: -Theme.units.focusGap
+                            radius: height / 2
+                            color: "transparent"
+                            border.width: Theme.units.focusWidth
+                            border.color: Theme.palette.primary
+                        }
                     }
                 }
                 onClicked: (date) => {
@@ -228,6 +258,10 @@ ModalDialog {
                         picker.selected = date
                 }
             }
+        }
+        SpokenNews {
+            id: dayNews
+            objectName: "dayNews"
         }
     }
 
@@ -237,7 +271,6 @@ ModalDialog {
         TextButton {
             objectName: "pickerCancel"
             text: "Отмена"
-            focusPolicy: Qt.NoFocus
             // The same margins as its neighbour, so both sit on one line.
             Layout.bottomMargin: Theme.units.spacingS
             onClicked: picker.close()
@@ -245,7 +278,6 @@ ModalDialog {
         TextButton {
             objectName: "pickerAccept"
             text: "Выбрать"
-            focusPolicy: Qt.NoFocus
             Layout.rightMargin: Theme.units.spacingM
             Layout.bottomMargin: Theme.units.spacingS
             onClicked: picker.answer(picker.selected)

@@ -41,32 +41,13 @@ Page {
             if (toastText.length > 0)
                 Toasts.show(toastText, false);
         }
-        onPartnerWrote: (spoken) => {
-            partnerNews.visible = false;
-            partnerNews.text = spoken;
-            partnerNews.visible = true;
-            partnerNewsShown.restart();
-        }
+        onPartnerWrote: (spoken) => partnerNews.say(spoken)
     }
-    // The partner's new message for a screen reader: a notification, spoken as it shows wherever
-    // the focus is (the message itself is in the list). It has no size and draws nothing.
-    Text {
+    // The partner's new message for a screen reader, wherever the focus is (the message itself
+    // is in the list).
+    SpokenNews {
         id: partnerNews
         objectName: "partnerNews"
-        readonly property int accessibleRole: Accessible.Notification
-        visible: false
-        width: 0
-        height: 0
-        clip: true
-        textFormat: Text.PlainText
-        color: Theme.palette.onSurface
-        Accessible.role: Accessible.Notification
-        Accessible.name: text
-    }
-    Timer {
-        id: partnerNewsShown
-        interval: 3000
-        onTriggered: partnerNews.visible = false
     }
     ChatComposer {
         id: chatComposer

@@ -10,6 +10,7 @@ ModalSheet {
     id: root
 
     property var entries: []
+    title: "Действия с сообщением"
     readonly property var icons: ({ react: "add_reaction", copy: "content_copy", delete: "delete_outline" })
 
     onOpened: if (list.count > 0) list.itemAt(0).forceActiveFocus(Qt.PopupFocusReason)

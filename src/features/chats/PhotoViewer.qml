@@ -3,13 +3,17 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Velmora.Core
+import Velmora.Widgets
 
 // A photo of the conversation over the whole window, fitted whole. The wheel and a pinch zoom
-// it, dragging pans it once zoomed; a click or Escape closes it.
+// it, dragging pans it once zoomed; a click, Escape or its close button closes it. The keyboard
+// is on the close button while it is open.
 Popup {
     id: root
 
     property string url
+    // What a screen reader calls the open viewer.
+    readonly property string title: "Фото"
     readonly property real minZoom: 1
     readonly property real maxZoom: 5
 
@@ -31,6 +35,7 @@ Popup {
     modal: true
     dim: true
     focus: true
+    onOpened: closeButton.forceActiveFocus(Qt.PopupFocusReason)
     closePolicy: Popup.CloseOnEscape
     background: Item {}
     Overlay.modal: Rectangle { color: Theme.palette.photoScrim }
@@ -88,5 +93,23 @@ Popup {
         TapHandler {
             onTapped: root.close()
         }
+    }
+    IconToolButton {
+        id: closeButton
+        objectName: "viewerClose"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        width: Theme.units.buttonHeight
+        height: width
+        text: "Закрыть"
+        iconName: "close"
+        iconColor: Theme.palette.onPhoto
+        background: Rectangle {
+            radius: width / 2
+            color: closeButton.hovered ? Theme.palette.shadeOnPhotoHover : Theme.palette.shadeOnPhoto
+            border.width: closeButton.visualFocus ? Theme.units.focusWidth : 0
+            border.color: Theme.palette.onPhoto
+        }
+        onClicked: root.close()
     }
 }

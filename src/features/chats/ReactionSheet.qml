@@ -12,6 +12,7 @@ import Velmora.Widgets
 ModalSheet {
     id: root
     readonly property int rowHeight: 96
+    title: "Реакция"
 
     // The holder of the service's options; it may still be loading or have failed.
     property var options: null

@@ -41,6 +41,12 @@ Page {
         matchDialog: matchDialog.request
         onMatched: (card, matchupId) => (matchDialog.view() as MatchDialog).show(card, matchupId)
         onToast: (message, error) => Toasts.showFor(screen, message, error)
+        onSpoken: (text) => deckNews.say(text)
+    }
+    // After a swipe a screen reader hears it and who comes next; the focus stays on the deck.
+    SpokenNews {
+        id: deckNews
+        objectName: "deckNews"
     }
     // The sheets and dialogs are built the first time they are wanted: the deck shows sooner.
     LazyModal {
@@ -221,7 +227,7 @@ Page {
             width: Math.min(parent.width, Theme.units.contentWidth + 2 * Theme.units.spacingXxl)
             visible: controller.view === DiscoverController.Empty
             iconName: controller.filtersActive ? "filter_alt_off" : "search_off"
-            title: controller.filtersActive ? "Под фильтры никто не подошёл" : "На сегодня всё!"
+            title: controller.emptyTitle
             message: controller.filtersActive
                      ? "Снимите часть фильтров — покажем больше анкет."
                      : "Вы пересмотрели всех рядом. Загляните позже, расширьте радиус поиска в профиле или начните круг заново."
@@ -382,7 +388,7 @@ Page {
                 RoundAction {
                     objectName: "passAction"
                     iconName: "close"
-                    text: "Пропустить"
+                    text: controller.actionName("pass")
                     diameter: screen.passDiameter
                     tint: Theme.palette.error
                     enabled: !controller.busy
@@ -391,7 +397,7 @@ Page {
                 RoundAction {
                     objectName: "superAction"
                     iconName: "star"
-                    text: "Суперлайк"
+                    text: controller.actionName("superlike")
                     diameter: screen.superDiameter
                     tint: Theme.palette.superLike
                     enabled: !controller.busy
@@ -400,7 +406,7 @@ Page {
                 RoundAction {
                     objectName: "likeAction"
                     iconName: "favorite"
-                    text: "Лайк"
+                    text: controller.actionName("like")
                     diameter: screen.likeDiameter
                     tint: screen.brandColor
                     enabled: !controller.busy

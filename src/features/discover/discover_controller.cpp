@@ -144,6 +144,17 @@ bool DiscoverController::filtersActive() const
     return m_actions && m_actions->filters()->isActive();
 }
 
+QString DiscoverController::emptyTitle() const
+{
+    return PeopleTexts::emptyDeckTitle(filtersActive());
+}
+
+QString DiscoverController::actionName(const QString &action) const
+{
+    const std::optional<SwipeAction> named = actionNamed(action);
+    return named ? PeopleTexts::swipeActionName(*named) : QString();
+}
+
 void DiscoverController::dragBy(double dx, double dy)
 {
     if (busy() || (dx == 0 && dy == 0) || !visibleCard(0))
@@ -210,6 +221,9 @@ void DiscoverController::swipe(const UserCard &card, SwipeAction action)
     // One change: the card leaves the deck's view and flies from where it was let go.
     m_gesture.launch(card, action);
     emit deckChanged();
+    // Said at once: the card is gone from view, whatever the service answers (a failure is a
+    // toast of its own and brings the card back).
+    emit spoken(PeopleTexts::swipeNews(action, visibleCard(0), filtersActive()));
     QCoro::connect(m_actions->swipe(card.id, action), this,
                    [this](const OutcomeOf<SwipeResult> &outcome) { swiped(outcome); });
 }

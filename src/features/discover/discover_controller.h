@@ -47,6 +47,8 @@ class DiscoverController : public QObject
     Q_PROPERTY(bool canRewind READ canRewind NOTIFY deckChanged FINAL)
     Q_PROPERTY(bool boosted READ boosted NOTIFY deckChanged FINAL)
     Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY filtersChanged FINAL)
+    // The title of the empty deck.
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY filtersChanged FINAL)
     // A swipe runs (from its start until the swiped card has landed).
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
 
@@ -72,6 +74,7 @@ public:
     bool canRewind() const;
     bool boosted() const;
     bool filtersActive() const;
+    QString emptyTitle() const;
     bool busy() const { return m_gesture.flying(); }
 
     // The pointer moved by (dx, dy) over the top card; ignored while busy.
@@ -80,6 +83,9 @@ public:
     Q_INVOKABLE void release();
     // A swipe of the top card by a button: "like", "pass" or "superlike".
     Q_INVOKABLE void swipeTop(const QString &action);
+    // The name of a swipe ("like", "pass" or "superlike") as the deck's buttons and its news say
+    // it.
+    Q_INVOKABLE QString actionName(const QString &action) const;
     // Arrow keys swipe the top card; only a fresh press counts. Whether the key was used.
     Q_INVOKABLE bool handleKey(int key, bool autoRepeat);
     // A key let go (or every key, when the deck loses the keyboard): its next press swipes again.
@@ -109,6 +115,8 @@ signals:
     void busyChanged();
     void matched(const UserCard &card, double matchupId);
     void toast(const QString &message, bool error);
+    // A swipe has started: what a screen reader should hear (the swipe and who comes next).
+    void spoken(const QString &text);
 
 private:
     // The n-th card shown (the flying one left out), or null; read on every pointer move, so it

@@ -94,6 +94,8 @@ AbstractButton {
     Popup {
         id: popup
         objectName: field.objectName + "Popup"
+        // A screen reader names the open list by the field.
+        readonly property string title: field.label
         y: field.height + Theme.units.spacingXs
         width: field.width
         height: Math.min(column.implicitHeight + topPadding + bottomPadding, field.listMaxHeight)
