@@ -188,6 +188,7 @@ Item {
         // light at the largest.
         function test_sheet_data() {
             const sheets = [
+                ["/register", ["birthdatePicker"]],
                 ["/discover", ["filtersSheet", "preferencesSheet", "hintSheet", "reportSheet",
                                "resetConfirm", "blockConfirm"]],
                 ["/chat/7", ["giftSheet", "sourceSheet", "deleteConfirm", "unmatchConfirm",

@@ -15,6 +15,10 @@ ModalDialog {
     id: picker
     readonly property int monthFieldWidth: 130
     readonly property int yearFieldWidth: 110
+    // Seven days of a comfortable size and the month row side by side need a little more than
+    // a dialog's usual width.
+    readonly property int pickerWidth: 420
+    width: Math.min(pickerWidth, parent ? parent.width - 2 * Theme.units.spacingXl : pickerWidth)
 
     property date from
     property date to
@@ -43,7 +47,6 @@ ModalDialog {
     // While a month or year list is open, Escape and a click outside close the list alone.
     closePolicy: monthBox.popup.visible || yearBox.popup.visible
                  ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    width: Math.min(Theme.units.dialogWidth, parent ? parent.width - 2 * Theme.units.spacingXl : Theme.units.dialogWidth)
 
     function _day(d: var): var {
         return new Date(d.getFullYear(), d.getMonth(), d.getDate())
@@ -82,6 +85,8 @@ ModalDialog {
 
     FocusScope {
         id: keys
+        // The dialog's width holds: the month and the days fit into it, not it to them.
+        anchors.fill: parent
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
 
@@ -203,6 +208,15 @@ ModalDialog {
             // Both follow the application's locale, Russian.
             DayOfWeekRow {
                 Layout.fillWidth: true
+                delegate: Text {
+                    required property var model
+                    text: model.shortName
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.units.fontCaption
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: Theme.palette.onSurfaceVariant
+                }
             }
             MonthGrid {
                 id: grid
@@ -234,6 +248,9 @@ ModalDialog {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
+                    // A day that cannot be chosen (another month, out of range) is dimmed and
+                    // told as unavailable.
+                    enabled: allowed
                     opacity: allowed ? 1 : 0.3
                     color: chosen ? Theme.palette.onPrimary : Theme.palette.onSurface
                     background: Rectangle {
