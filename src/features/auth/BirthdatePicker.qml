@@ -209,8 +209,8 @@ ModalDialog {
             DayOfWeekRow {
                 Layout.fillWidth: true
                 delegate: Text {
-                    required property var model
-                    text: model.shortName
+                    required property string shortName
+                    text: shortName
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.units.fontCaption
                     horizontalAlignment: Text.AlignHCenter
