@@ -84,6 +84,8 @@ Item {
                 testSupport.signIn();
                 tryCompare(session, "status", 2, 5000);
             }
+            // The deck's first-time hint would take the keys.
+            testSupport.setSwipeHintSeen(true);
             router.go("/discover");
             const stack = createTemporaryObject(routeStack, root, { scope: testSupport.scope });
             tryCompare(stack, "depth", 1);
