@@ -13,8 +13,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 namespace Http {
@@ -267,9 +270,43 @@ bool Service::dispatchGet(const httplib::Request &req, httplib::Response &res)
                 continue;
         }
         route.handler(req, res);
+        tagAnswer(req, res);
         return true;
     }
     return false;
+}
+
+void Service::tagAnswer(const httplib::Request &req, httplib::Response &res)
+{
+    // A JSON answer carries a tag of its bytes; asked again with that tag (a client looking for
+    // news), the same answer is "304 Not Modified" with no body. Weak: the bytes may go out
+    // compressed.
+    if (req.method != "GET" || res.status != 200
+        || res.get_header_value("Content-Type").rfind("application/json", 0) != 0)
+        return;
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "W/\"%016zx\"", std::hash<std::string_view>{}(res.body));
+    res.set_header("ETag", tag);
+    const std::string asked = req.get_header_value("If-None-Match");
+    if (asked.empty())
+        return;
+    for (size_t from = 0; from < asked.size();) {
+        size_t to = asked.find(',', from);
+        if (to == std::string::npos)
+            to = asked.size();
+        std::string_view one(asked.data() + from, to - from);
+        while (!one.empty() && one.front() == ' ')
+            one.remove_prefix(1);
+        while (!one.empty() && one.back() == ' ')
+            one.remove_suffix(1);
+        if (one == tag || one == "*"
+            || (one.rfind("W/", 0) != 0 && "W/" + std::string(one) == tag)) {
+            res.status = 304;
+            res.body.clear();
+            return;
+        }
+        from = to + 1;
+    }
 }
 
 void Service::authed(Method method, const std::string &pattern, AuthedHandler handler)

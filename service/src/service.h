@@ -62,6 +62,8 @@ private:
     };
     // Answers a GET or HEAD request whose route is known; false for any other.
     bool dispatchGet(const httplib::Request &req, httplib::Response &res);
+    // Tags a JSON answer by its bytes and answers 304 to a request that already has it.
+    static void tagAnswer(const httplib::Request &req, httplib::Response &res);
 
     void route(Method method, const std::string &pattern, Handler handler);
     void authed(Method method, const std::string &pattern, AuthedHandler handler);

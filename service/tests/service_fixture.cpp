@@ -85,6 +85,7 @@ static Reply toReply(const httplib::Result &result)
     reply.raw = result->body;
     reply.contentType = result->get_header_value("Content-Type");
     reply.retryAfter = result->get_header_value("Retry-After");
+    reply.etag = result->get_header_value("ETag");
     reply.body = Json::parse(result->body, nullptr, false);
     if (reply.body.is_discarded())
         reply.body = nullptr;

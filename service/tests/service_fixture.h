@@ -45,6 +45,7 @@ struct Reply
     std::string raw;
     std::string contentType;
     std::string retryAfter;
+    std::string etag;
 
     std::string message() const;
     // The first field of `errors`, or empty.

@@ -150,6 +150,16 @@ private slots:
         QCOMPARE(likes.body["meta"]["total"], 1);
         QCOMPARE(likes.body["data"][0]["super_liked"], true);
         QCOMPARE(likes.body["data"][0]["liked_you"], true);
+        // Asked again with its tag, an unchanged list is "304 Not Modified" without a body.
+        QVERIFY(!likes.etag.empty());
+        const auto askAgain = [&](const std::string &tag) {
+            return api.custom("GET", "/likes", "",
+                              {{"Authorization", "Bearer " + b.token}, {"If-None-Match", tag}});
+        };
+        const Reply unchanged = askAgain(likes.etag);
+        QCOMPARE(unchanged.status, 304);
+        QVERIFY(unchanged.raw.empty());
+        QCOMPARE(askAgain("W/\"0\"").status, 200);
         // The person who liked comes first in the deck.
         QCOMPARE(dataIds(api.get("/discover", b.token)).front(), a.id);
 
@@ -167,6 +177,11 @@ private slots:
         QCOMPARE(dataIds(api.get("/matchups", a.token)), std::vector<int64_t>{matchup["id"]});
         QCOMPARE(dataIds(api.get("/matchups", b.token)), std::vector<int64_t>{matchup["id"]});
         QCOMPARE(api.get("/likes", b.token).body["meta"]["total"], 0);
+        // The list changed: the old tag gets the new list.
+        const Reply changed = askAgain(likes.etag);
+        QCOMPARE(changed.status, 200);
+        QCOMPARE(changed.body["meta"]["total"], 0);
+        QVERIFY(changed.etag != likes.etag);
         // A match cannot be undone by a rewind.
         QCOMPARE(api.get("/discover", b.token).body["meta"]["can_rewind"], false);
     }

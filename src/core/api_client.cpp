@@ -89,6 +89,18 @@ QCoro::Task<QJsonValue> ApiClient::get(QString path, QUrlQuery query)
     return send("GET", std::move(path), std::move(query), std::nullopt, nullptr);
 }
 
+QCoro::Task<Revalidated<QJsonValue>> ApiClient::getIfChanged(QString path, LastAnswer last,
+                                                             QUrlQuery query)
+{
+    Revalidated<QJsonValue> answer;
+    answer.last = std::move(last);
+    QJsonValue value = co_await send("GET", std::move(path), std::move(query), std::nullopt,
+                                     nullptr, &answer.last);
+    if (!value.isUndefined())
+        answer.value = std::move(value);
+    co_return answer;
+}
+
 QCoro::Task<QJsonValue> ApiClient::post(QString path, std::optional<JsonBody> data)
 {
     return send("POST", std::move(path), {},
@@ -199,7 +211,7 @@ void ApiClient::watchAnswerPhase(QNetworkReply *reply, bool *timedOut)
 
 QCoro::Task<QJsonValue> ApiClient::send(QByteArray verb, QString path, QUrlQuery query,
                                         std::optional<QByteArray> json,
-                                        QHttpMultiPart *multipartRaw)
+                                        QHttpMultiPart *multipartRaw, LastAnswer *last)
 {
     std::unique_ptr<QHttpMultiPart> multipart(multipartRaw);
     QNetworkRequest request(urlFor(path, query));
@@ -212,6 +224,9 @@ QCoro::Task<QJsonValue> ApiClient::send(QByteArray verb, QString path, QUrlQuery
     const std::optional<QString> token = co_await m_tokens.read();
     if (token && !token->isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+
+    if (last && !last->tag.isEmpty() && !last->body.isNull())
+        request.setRawHeader("If-None-Match", last->tag);
 
     qCDebug(lcApi).noquote() << verb << path;
 
@@ -283,6 +298,14 @@ QCoro::Task<QJsonValue> ApiClient::send(QByteArray verb, QString path, QUrlQuery
                                           ? std::optional<int>(statusAttribute.toInt())
                                           : std::nullopt;
 
+    // Asked again: the same answer as last time is not read again.
+    if (last && !last->body.isNull() && !timedOut && status
+        && (*status == 304 || (*status == 200 && rawBody == last->body))) {
+        if (*status == 200)
+            last->tag = reply->rawHeader("ETag");
+        co_return QJsonValue(QJsonValue::Undefined);
+    }
+
     QJsonValue body(QJsonValue::Null);
     bool undecodable = false;
     if (declaresJson(reply.get())) {
@@ -295,8 +318,13 @@ QCoro::Task<QJsonValue> ApiClient::send(QByteArray verb, QString path, QUrlQuery
     }
 
     const bool succeeded = !timedOut && status && *status >= 200 && *status <= 299;
-    if (succeeded && !undecodable)
+    if (succeeded && !undecodable) {
+        if (last) {
+            last->tag = reply->rawHeader("ETag");
+            last->body = rawBody.isNull() ? QByteArray("") : rawBody;
+        }
         co_return body;
+    }
 
     ApiFailure failure;
     failure.status = timedOut ? std::nullopt : status;

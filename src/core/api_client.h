@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json_body.h"
+#include "last_answer.h"
 #include "multipart_form.h"
 
 #include <QCoroTask>
@@ -34,6 +35,10 @@ public:
               QObject *parent = nullptr);
 
     QCoro::Task<QJsonValue> get(QString path, QUrlQuery query = {});
+    // A GET asked again, for whoever looks for news: an answer that did not change since `last`
+    // (the service says 304 to its tag, or sends the same bytes) is not read again.
+    QCoro::Task<Revalidated<QJsonValue>> getIfChanged(QString path, LastAnswer last,
+                                                      QUrlQuery query = {});
     QCoro::Task<QJsonValue> post(QString path, std::optional<JsonBody> data = std::nullopt);
     QCoro::Task<QJsonValue> put(QString path, JsonBody body);
     QCoro::Task<QJsonValue> patch(QString path, JsonBody body);
@@ -57,8 +62,10 @@ public:
     void setLimits(const Limits &limits) { m_limits = limits; }
 
 private:
+    // `last`, when given, is asked with and updated; an unchanged answer comes back undefined.
     QCoro::Task<QJsonValue> send(QByteArray verb, QString path, QUrlQuery query,
-                                 std::optional<QByteArray> json, QHttpMultiPart *multipart);
+                                 std::optional<QByteArray> json, QHttpMultiPart *multipart,
+                                 LastAnswer *last = nullptr);
     QUrl urlFor(const QString &path, const QUrlQuery &query) const;
     QTimer *watchConnectPhase(QNetworkReply *reply, bool *timedOut);
     void watchAnswerPhase(QNetworkReply *reply, bool *timedOut);

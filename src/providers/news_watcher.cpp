@@ -117,6 +117,8 @@ void NewsWatcher::update(bool restart)
     if (watch) {
         m_unread.reset();
         m_likesTotal.reset();
+        m_lastMatchups = {};
+        m_lastLikes = {};
         m_timer.start();
         check();
     } else {
@@ -137,11 +139,13 @@ QCoro::Task<> NewsWatcher::check()
     const quint64 generation = m_generation;
     QPointer<NewsWatcher> alive(this);
     // Both asked at once: one wait, and the network thread wakes for both together. A part
-    // that fails is silent and asked again at the next tick.
-    QCoro::Task<QList<Matchup>> matchupsAnswer = m_parts.chats.matchups();
-    QCoro::Task<PeopleList> likesAnswer = m_parts.likes.likes();
-    std::optional<QList<Matchup>> matchups;
-    std::optional<PeopleList> likes;
+    // that fails is silent and asked again at the next tick; one that did not change since the
+    // last look is not read again.
+    QCoro::Task<Revalidated<QList<Matchup>>> matchupsAnswer
+        = m_parts.chats.matchupsIfChanged(m_lastMatchups);
+    QCoro::Task<Revalidated<PeopleList>> likesAnswer = m_parts.likes.likesIfChanged(m_lastLikes);
+    std::optional<Revalidated<QList<Matchup>>> matchups;
+    std::optional<Revalidated<PeopleList>> likes;
     try {
         matchups = co_await std::move(matchupsAnswer);
     } catch (const ApiException &) {
@@ -155,10 +159,16 @@ QCoro::Task<> NewsWatcher::check()
     if (!alive || generation != m_generation)
         co_return;
     m_checking = false;
-    if (matchups)
-        takeMatchups(*matchups);
-    if (likes)
-        takeLikes(*likes);
+    if (matchups) {
+        m_lastMatchups = std::move(matchups->last);
+        if (matchups->value)
+            takeMatchups(*matchups->value);
+    }
+    if (likes) {
+        m_lastLikes = std::move(likes->last);
+        if (likes->value)
+            takeLikes(*likes->value);
+    }
     emit checked();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/last_answer.h"
+
 #include "models/chat.h"
 #include "models/deck.h"
 
@@ -102,6 +104,9 @@ private:
     // before the first look of a watching time.
     std::optional<QHash<qint64, qint64>> m_unread;
     std::optional<qint64> m_likesTotal;
+    // The last answers, asked with again: an unchanged one is neither sent in full nor read.
+    LastAnswer m_lastMatchups;
+    LastAnswer m_lastLikes;
     // New likes since the user last had the window in front.
     qint64 m_unseenLikes = 0;
     // The notification id of each route, so that one route always replaces its own.

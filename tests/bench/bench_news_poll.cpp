@@ -1,6 +1,7 @@
 // The desktop news watcher: the client's CPU for one look at the service that finds nothing new
-// (30 conversations with their last messages, 40 likes), and the client's CPU while its window
-// is hidden with the real 30-second interval. The service is played by a peer in a process of
+// (30 conversations with their last messages, 40 likes; the answers tagged, so that unchanged
+// ones come back as 304), and the client's CPU while its window is hidden with the real
+// 30-second interval. The service is played by a peer in a process of
 // its own, so that only the client's work is counted.
 #include "app/app_scope.h"
 #include "core/desktop_push_backend.h"
@@ -101,8 +102,13 @@ int runPeer()
                 HttpPeer::Answer(200, R"({"data":{"id":1,"name":"Я","email":"me@b",
                     "profile":{"gender":"f","birthdate":"2000-01-01","seeking":"m",
                     "relationship_goal":"g","is_onboarded":true}}})"));
-    peer.answer("GET", "/api/v1/matchups", HttpPeer::Answer(200, matchupsBody()));
-    peer.answer("GET", "/api/v1/likes", HttpPeer::Answer(200, likesBody()));
+    // Tagged, as the service tags its answers: a look that finds nothing new gets 304s.
+    HttpPeer::Answer matchups(200, matchupsBody());
+    matchups.headers.insert("ETag", R"(W/"m1")");
+    HttpPeer::Answer likes(200, likesBody());
+    likes.headers.insert("ETag", R"(W/"l1")");
+    peer.answer("GET", "/api/v1/matchups", matchups);
+    peer.answer("GET", "/api/v1/likes", likes);
     peer.answer("GET", "/api/v1/visitors", HttpPeer::Answer(200, likesBody()));
     std::cout << base.toStdString() << std::endl;
     std::string line;

@@ -43,6 +43,12 @@ struct HttpPeer::Impl
         res.status = answer.status;
         for (auto it = answer.headers.cbegin(); it != answer.headers.cend(); ++it)
             res.set_header(it.key().toStdString(), it.value().toStdString());
+        // A tagged answer asked for again with its tag: not modified, as a service says it.
+        const QByteArray tag = answer.headers.value("ETag");
+        if (!tag.isEmpty() && record.header("If-None-Match") == tag) {
+            res.status = 304;
+            return;
+        }
         res.set_content(answer.body.toStdString(), answer.contentType.toStdString());
     }
 };

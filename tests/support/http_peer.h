@@ -45,6 +45,7 @@ public:
         QByteArray body;
         QByteArray contentType;
         int delayMs;
+        // An "ETag" among them answers a request that sends it back (If-None-Match) with 304.
         QMap<QByteArray, QByteArray> headers;
     };
 

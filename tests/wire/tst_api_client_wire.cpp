@@ -44,6 +44,46 @@ class TestApiClientWire : public QObject
     }
 
 private slots:
+    // A GET asked again with its last answer: the tag goes out as If-None-Match, and a 304 or
+    // the same bytes give nothing; a new answer gives its value and becomes the last one.
+    void askedAgainOnlyReadsNews()
+    {
+        Fixture f;
+        HttpPeer::Answer tagged(200, R"({"data":[1]})");
+        tagged.headers.insert("ETag", R"("v1")");
+        f.peer.answer("GET", "/api/v1/likes", tagged);
+        Revalidated<QJsonValue> first = awaitTask(f.api.getIfChanged("/likes", {}));
+        QVERIFY(first.value);
+        QCOMPARE(first.value->toObject().value("data").toArray().size(), 1);
+        QVERIFY(!f.peer.last().hasHeader("if-none-match"));
+        QCOMPARE(first.last.tag, QByteArray(R"("v1")"));
+
+        f.peer.answer("GET", "/api/v1/likes", HttpPeer::Answer(304, ""));
+        Revalidated<QJsonValue> second = awaitTask(f.api.getIfChanged("/likes", first.last));
+        QCOMPARE(f.peer.last().header("if-none-match"), QByteArray(R"("v1")"));
+        QVERIFY(!second.value);
+        QCOMPARE(second.last.tag, QByteArray(R"("v1")"));
+
+        // A service without tags: the same bytes are not read again; other bytes are.
+        f.peer.answer("GET", "/api/v1/likes", HttpPeer::Answer(200, R"({"data":[1]})"));
+        Revalidated<QJsonValue> same = awaitTask(f.api.getIfChanged("/likes", second.last));
+        QVERIFY(!same.value);
+        QVERIFY(same.last.tag.isEmpty());
+        QVERIFY(!awaitTask(f.api.getIfChanged("/likes", same.last)).value);
+        QVERIFY(!f.peer.last().hasHeader("if-none-match"));
+        f.peer.answer("GET", "/api/v1/likes", HttpPeer::Answer(200, R"({"data":[1,2]})"));
+        Revalidated<QJsonValue> changed = awaitTask(f.api.getIfChanged("/likes", same.last));
+        QVERIFY(changed.value);
+        QCOMPARE(changed.value->toObject().value("data").toArray().size(), 2);
+
+        // A failure stays a failure, and a 304 never asked for is not taken as "unchanged".
+        f.peer.answer("GET", "/api/v1/likes", HttpPeer::Answer(500, R"({"message":"Нет"})"));
+        QVERIFY_THROWS_EXCEPTION(ApiException,
+                                 awaitTask(f.api.getIfChanged("/likes", changed.last)));
+        f.peer.answer("GET", "/api/v1/likes", HttpPeer::Answer(304, ""));
+        QVERIFY_THROWS_EXCEPTION(ApiException, awaitTask(f.api.getIfChanged("/likes", {})));
+    }
+
     void methodsPathsHeaders()
     {
         Fixture f;

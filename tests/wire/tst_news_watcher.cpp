@@ -113,10 +113,25 @@ struct Fixture
         watcher->setWindow(&window);
     }
 
+    // Tagged by their bytes, as the service does: an unchanged answer asked for again is a 304.
     void serve(const QList<QByteArray> &matchups, int likesTotal)
     {
-        peer.answer("GET", "/api/v1/matchups", {200, list(matchups)});
-        peer.answer("GET", "/api/v1/likes", {200, likes(likesTotal)});
+        const auto tagged = [](const QByteArray &body) {
+            HttpPeer::Answer answer(200, body);
+            answer.headers.insert("ETag", "W/\"" + QByteArray::number(qHash(body), 16) + '"');
+            return answer;
+        };
+        peer.answer("GET", "/api/v1/matchups", tagged(list(matchups)));
+        peer.answer("GET", "/api/v1/likes", tagged(likes(likesTotal)));
+    }
+    // Whether the last look asked for `path` with the tag of the answer before.
+    bool askedWithTag(const char *path) const
+    {
+        const auto all = peer.requests();
+        for (auto it = all.crbegin(); it != all.crend(); ++it)
+            if (it->path == QStringLiteral("/api/v1") + QLatin1String(path))
+                return it->hasHeader("If-None-Match");
+        return false;
     }
     void fail()
     {
@@ -204,9 +219,12 @@ private slots:
         QCOMPARE(f.notifier->shown.at(2).id, f.notifier->shown.at(1).id);
         QVERIFY(f.notifier->shown.at(0).id != f.notifier->shown.at(1).id);
 
-        // Nothing new: nothing shown. Likes keep counting until the window is back.
+        // Nothing new: nothing shown, and the unchanged answers were not sent again (304).
+        // Likes keep counting until the window is back.
         awaitTask(f.watcher->check());
         QCOMPARE(f.notifier->shown.size(), 4);
+        QVERIFY(f.askedWithTag("/matchups"));
+        QVERIFY(f.askedWithTag("/likes"));
         f.serve(
             {matchup(9, "Борис", 1, message(5, 9, false, "", R"(,"gift":{"key":"rose","emoji":"🌹",
                              "name":"Роза"})")),

@@ -28,6 +28,16 @@ QCoro::Task<QList<Matchup>> ChatRepository::matchups()
     co_return recordsOf<Matchup>(co_await m_api.get(QStringLiteral("/matchups")), "Matchup");
 }
 
+QCoro::Task<Revalidated<QList<Matchup>>> ChatRepository::matchupsIfChanged(LastAnswer last)
+{
+    Revalidated<QJsonValue> answer
+        = co_await m_api.getIfChanged(QStringLiteral("/matchups"), std::move(last));
+    Revalidated<QList<Matchup>> matchups{std::nullopt, std::move(answer.last)};
+    if (answer.value)
+        matchups.value = recordsOf<Matchup>(*answer.value, "Matchup");
+    co_return matchups;
+}
+
 QCoro::Task<MessagePage> ChatRepository::messages(qint64 matchupId, qint64 page)
 {
     QUrlQuery query;

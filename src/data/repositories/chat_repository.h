@@ -2,6 +2,8 @@
 
 #include "models/chat.h"
 
+#include "core/last_answer.h"
+
 #include <QCoroTask>
 
 class ApiClient;
@@ -15,6 +17,8 @@ public:
     {}
 
     QCoro::Task<QList<Matchup>> matchups();
+    // The same, asked again: nothing when it did not change since `last`.
+    QCoro::Task<Revalidated<QList<Matchup>>> matchupsIfChanged(LastAnswer last);
     // The page number always goes, also for page 1.
     QCoro::Task<MessagePage> messages(qint64 matchupId, qint64 page = 1);
     QCoro::Task<Message> send(qint64 matchupId, QString body);

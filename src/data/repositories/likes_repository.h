@@ -2,6 +2,8 @@
 
 #include "models/deck.h"
 
+#include "core/last_answer.h"
+
 #include <QCoroTask>
 
 class ApiClient;
@@ -15,6 +17,8 @@ public:
     {}
 
     QCoro::Task<PeopleList> likes();
+    // The same, asked again: nothing when it did not change since `last`.
+    QCoro::Task<Revalidated<PeopleList>> likesIfChanged(LastAnswer last);
     QCoro::Task<PeopleList> visitors();
 
 private:
