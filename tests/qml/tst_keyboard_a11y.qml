@@ -100,11 +100,14 @@ Item {
             const picker = createTemporaryObject(datePicker, root);
             picker.open();
             tryCompare(picker, "opened", true);
-            const news = findChild(picker.contentItem, "dayNews");
-            verify(!news.visible, "said before any key");
+            // The days have the keyboard and are named by the chosen day: a screen reader says
+            // the new name of the focused days as it changes (Orca: "Дата рождения dialog
+            // 15 марта 1995"), once.
+            const days = findChild(picker.contentItem, "pickerDays");
+            verify(days.activeFocus);
             const ring = () => findChild(findChild(picker.contentItem, "chosenDay"), "dayFocusRing");
             verify(ring().visible, "no ring while the days have the keyboard");
-            // Each key's day in full, the month in the genitive, as a notification.
+            // Each key's day in full, the month in the genitive.
             const steps = [
                 [Qt.Key_Right, Qt.NoModifier, "15 марта 1995"],
                 [Qt.Key_PageDown, Qt.NoModifier, "15 апреля 1995"],
@@ -114,9 +117,7 @@ Item {
             ];
             for (const [key, modifiers, spoken] of steps) {
                 keyClick(key, modifiers);
-                verify(news.visible, spoken + " was not said");
-                compare(news.text, spoken);
-                compare(testSupport.accessibleOf(news).role, Accessible.Notification);
+                compare(testSupport.accessibleOf(days).name, spoken);
                 verify(ring().visible, "the ring did not follow to " + spoken);
             }
             // On the dialog's buttons the ring goes; back on the days it returns.

@@ -69,8 +69,6 @@ ModalDialog {
                       : next.getTime() > _day(to).getTime() ? _day(to) : next
         selected = bounded
         _show(bounded)
-        // The grid's cell changes in place, which a screen reader does not say by itself.
-        dayNews.say(selectedText)
     }
 
     onAboutToShow: {
@@ -275,10 +273,6 @@ ModalDialog {
                         picker.selected = date
                 }
             }
-        }
-        SpokenNews {
-            id: dayNews
-            objectName: "dayNews"
         }
     }
 
