@@ -233,6 +233,17 @@ const QStringList layers
        QStringLiteral("text"),   QStringLiteral("stamps"),   QStringLiteral("glow"),
        QStringLiteral("under"),  QStringLiteral("textures"), QStringLiteral("screen")};
 
+// Every item under `item` in the visual tree: the screen's pages live in stacks and loaders,
+// outside the window's object tree.
+void collectItems(QQuickItem *item, QList<QQuickItem *> &into)
+{
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        into.append(child);
+        collectItems(child, into);
+    }
+}
+
 bool isIn(QQuickItem *item, const QList<QQuickItem *> &roots)
 {
     for (QQuickItem *at = item; at; at = at->parentItem()) {
@@ -250,7 +261,8 @@ void stripLayer(QQuickWindow *window, const QString &layer)
         if (QQuickItem *card = QuickFind::findShown(window->contentItem(), QLatin1String(name)))
             cards.append(card);
     }
-    const QList<QQuickItem *> items = window->contentItem()->findChildren<QQuickItem *>();
+    QList<QQuickItem *> items;
+    collectItems(window->contentItem(), items);
     if (layer == QLatin1String("all")) {
         // Nothing but the window's own colour: what a frame costs at all.
         for (QQuickItem *item : window->contentItem()->childItems())
@@ -305,13 +317,14 @@ void stripLayer(QQuickWindow *window, const QString &layer)
                   && item->objectName() == QLatin1String("swipeGlow"))
                  || (layer == QLatin1String("under")
                      && item->objectName() == QLatin1String("underCard")))
-            item->setVisible(false);
+            QQmlProperty::write(item, QStringLiteral("visible"), false); // and drop its binding
         else if (layer == QLatin1String("stamps")
                  && item->objectName().endsWith(QLatin1String("Stamp")))
-            item->setProperty("look", QVariantMap{{QStringLiteral("visible"), false},
-                                                  {QStringLiteral("opacity"), 0},
-                                                  {QStringLiteral("rotation"), 0},
-                                                  {QStringLiteral("scale"), 1}});
+            QQmlProperty::write(item, QStringLiteral("look"),
+                                QVariantMap{{QStringLiteral("visible"), false},
+                                            {QStringLiteral("opacity"), 0},
+                                            {QStringLiteral("rotation"), 0},
+                                            {QStringLiteral("scale"), 1}});
     }
 }
 
