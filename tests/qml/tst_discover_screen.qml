@@ -266,6 +266,29 @@ Item {
             compare(testSupport.requestCount("POST", "/swipes"), before);
         }
 
+        // Beside the details pane the dragged card is drawn above the pane, not under it: what
+        // shows where the card now reaches into the pane is no longer the pane.
+        function test_dragOverTheDetailsPaneStaysOnTop() {
+            root.width = 1280;
+            open(2);
+            const top = findChild(screen, "topCard");
+            const pane = findChild(screen, "deckDetails");
+            wait(300);
+            const c = top.mapToItem(root, top.width / 2, top.height / 2);
+            // 80 px into the pane once the card has moved 100 px to the right.
+            const p = top.mapToItem(root, top.width + 100 - 10, top.height / 2);
+            verify(pane.contains(pane.mapFromItem(root, p.x, p.y)), "the point is not on the pane");
+            const before = grabImage(root).pixel(p.x, p.y);
+            mousePress(root, c.x, c.y);
+            for (let i = 1; i <= 5; ++i)
+                mouseMove(root, c.x + i * 20, c.y);
+            wait(100);
+            const during = grabImage(root).pixel(p.x, p.y);
+            verify(!Qt.colorEqual(before, during), "the pane was drawn over the card");
+            mouseRelease(root, c.x + 100, c.y);
+            tryCompare(top, "x", 0, 2000);
+        }
+
         function test_dragFarSwipes() {
             open(2);
             swipeServed();

@@ -342,6 +342,8 @@ Page {
                     CardStack {
                         id: cardStack
                         objectName: "cardStack"
+                        // A card dragged towards the details pane moves above it.
+                        z: 1
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.preferredWidth: 1
