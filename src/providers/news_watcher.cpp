@@ -138,21 +138,21 @@ QCoro::Task<> NewsWatcher::check()
     m_checking = true;
     const quint64 generation = m_generation;
     QPointer<NewsWatcher> alive(this);
-    // Both asked at once: one wait, and the network thread wakes for both together. A part
-    // that fails is silent and asked again at the next tick; one that did not change since the
-    // last look is not read again.
-    QCoro::Task<Revalidated<QList<Matchup>>> matchupsAnswer
-        = m_parts.chats.matchupsIfChanged(m_lastMatchups);
-    QCoro::Task<Revalidated<PeopleList>> likesAnswer = m_parts.likes.likesIfChanged(m_lastLikes);
+    // One after the other, on one connection: 30 s apart the service has closed the last look's
+    // connections, and opening one costs more than waiting for two small answers in turn. A
+    // part that fails is silent and asked again at the next tick; one that did not change since
+    // the last look is not read again.
     std::optional<Revalidated<QList<Matchup>>> matchups;
     std::optional<Revalidated<PeopleList>> likes;
     try {
-        matchups = co_await std::move(matchupsAnswer);
+        matchups = co_await m_parts.chats.matchupsIfChanged(m_lastMatchups);
     } catch (const ApiException &) {
     } catch (const UnreadableAnswer &) {
     }
+    if (!alive || generation != m_generation)
+        co_return;
     try {
-        likes = co_await std::move(likesAnswer);
+        likes = co_await m_parts.likes.likesIfChanged(m_lastLikes);
     } catch (const ApiException &) {
     } catch (const UnreadableAnswer &) {
     }
