@@ -347,8 +347,13 @@ LayoutAudit auditLayout(QQuickItem *root, QQuickItem *toast, const QColor &windo
         if (!shown(text) || content.isEmpty() || visibleRect(text).isEmpty())
             continue;
         if (text->property("truncated").toBool()) {
+            // Cut by less than a pixel: a layout rounded the text's width below what it needs,
+            // and a name that fits loses its end to "…".
+            const bool fits = text->width() >= text->implicitWidth() - 1;
             const bool allowed = text->property("mayElide").toBool() && content.size() > shortText;
-            if (!allowed)
+            if (fits)
+                audit.findings << QStringLiteral("text cut though it fits: %1").arg(describe(text));
+            else if (!allowed)
                 audit.findings << QStringLiteral("text cut short: %1").arg(describe(text));
         }
         if (disabledWithin(text))

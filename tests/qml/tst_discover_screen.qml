@@ -319,6 +319,21 @@ Item {
             tryCompare(controller, "busy", false, 3000);
         }
 
+        // A name that fits is drawn whole: the name row may not round its width below what
+        // the text needs (it came out as "Человек 1, …" beside an empty half of the card).
+        function test_namesThatFitAreWhole() {
+            open(6);
+            swipeServed();
+            for (let i = 1; i <= 5; ++i) {
+                const title = findChild(findChild(screen, "topPerson"), "cardTitle");
+                tryVerify(() => title.width > 0);
+                verify(!title.truncated, title.text + " cut at " + title.width + " of "
+                       + title.implicitWidth);
+                controller.swipeTop("pass");
+                tryCompare(controller, "busy", false, 3000);
+            }
+        }
+
         function test_panes_data() {
             return [
                 { tag: "899", width: 899, two: false },

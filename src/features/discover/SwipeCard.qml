@@ -179,7 +179,8 @@ Item {
                     objectName: "cardTitle"
                     readonly property bool mayElide: true
                     Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    // Up to whole pixels: a layout rounds a width, and a fraction short cuts the name.
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: person.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -223,7 +223,8 @@ Page {
                             objectName: "profileName"
                             readonly property bool mayElide: true
                             Layout.fillWidth: true
-                            Layout.maximumWidth: implicitWidth
+                            // Up to whole pixels: a layout rounds a width, and a fraction short cuts the name.
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: controller.nameAge
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
