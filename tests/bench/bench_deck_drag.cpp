@@ -227,11 +227,13 @@ double median(std::vector<double> values)
 // What a run of the deck can take away, each on its own with `--layers`, or any together
 // as `--run client a,b`: the cards' mipmaps, the photo's rounding shader (square corners), the
 // full-card gradients, text, stamps, the glow, the next card, the drawing of the moving cards
-// from textures, everything of the screen but the cards, the top card's face, or everything.
+// from textures, the details pane beside the cards, the pages' own backgrounds (the window's
+// colour stays), everything of the screen but the cards, the top card's face, or everything.
 const QStringList layers
-    = {QStringLiteral("mipmap"), QStringLiteral("shader"),   QStringLiteral("overlay"),
-       QStringLiteral("text"),   QStringLiteral("stamps"),   QStringLiteral("glow"),
-       QStringLiteral("under"),  QStringLiteral("textures"), QStringLiteral("screen")};
+    = {QStringLiteral("mipmap"),      QStringLiteral("shader"),   QStringLiteral("overlay"),
+       QStringLiteral("text"),        QStringLiteral("stamps"),   QStringLiteral("glow"),
+       QStringLiteral("under"),       QStringLiteral("textures"), QStringLiteral("pane"),
+       QStringLiteral("backgrounds"), QStringLiteral("screen")};
 
 // Every item under `item` in the visual tree: the screen's pages live in stacks and loaders,
 // outside the window's object tree.
@@ -284,6 +286,24 @@ void stripLayer(QQuickWindow *window, const QString &layer)
             faces.append(top->childItems().first());
         for (QQuickItem *face : faces)
             QQmlProperty::write(face, QStringLiteral("layer.enabled"), false);
+        return;
+    }
+    if (layer == QLatin1String("pane")) {
+        if (QQuickItem *pane
+            = QuickFind::findShown(window->contentItem(), QStringLiteral("deckDetails")))
+            pane->parentItem()->setOpacity(0);
+        return;
+    }
+    if (layer == QLatin1String("backgrounds")) {
+        for (QQuickItem *item : items) {
+            if (!item->inherits("QQuickControl"))
+                continue;
+            if (auto *background = item->property("background").value<QQuickItem *>();
+                background
+                && background->width() * background->height()
+                       >= window->width() * window->height() / 2)
+                background->setOpacity(0);
+        }
         return;
     }
     if (layer == QLatin1String("screen")) {

@@ -24,9 +24,14 @@ Item {
     // moved as such: a frame then draws two quads instead of every photo, fade, chip and line of
     // text again.
     // The software renderer runs no shaders: there the cards are always drawn as they are.
+    readonly property bool layersWork: GraphicsInfo.api !== GraphicsInfo.Software
+                                       && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property bool moving: (top.x !== 0 || top.y !== 0 || top.rotation !== 0)
-                                   && GraphicsInfo.api !== GraphicsInfo.Software
-                                   && GraphicsInfo.api !== GraphicsInfo.Unknown
+                                   && layersWork
+    // Whether a card moves (dragged, snapping back or flying off): the screen around the cards
+    // is still meanwhile and can be drawn more cheaply.
+    readonly property bool inMotion: top.x !== 0 || top.y !== 0 || top.rotation !== 0
+                                     || gesture.flying
 
     signal detailsRequested()
     signal reportRequested()
@@ -173,8 +178,7 @@ Item {
             visible: root.gesture.flying
             card: root.gesture.flyingCard
             enabled: false
-            layer.enabled: visible && GraphicsInfo.api !== GraphicsInfo.Software
-                           && GraphicsInfo.api !== GraphicsInfo.Unknown
+            layer.enabled: visible && root.layersWork
             layer.smooth: true
             layer.effect: RoundedLayer {}
         }

@@ -28,7 +28,12 @@ Page {
     readonly property bool twoPanes: body.width >= twoPaneFrom
 
     title: context.title
-    background: Rectangle { color: Theme.palette.background }
+    // While a card moves the window's own colour, the same, shows instead: one full-window
+    // fill fewer in each frame of a drag.
+    background: Rectangle {
+        color: Theme.palette.background
+        visible: !cardStack.inMotion
+    }
 
     // The arrow keys work as soon as the screen shows.
     onVisibleChanged: if (visible) body.forceActiveFocus()
@@ -360,6 +365,9 @@ Page {
                         Layout.preferredWidth: 1
                         radius: Theme.units.radiusCard
                         color: Theme.palette.surface
+                        // The pane does not change while a card moves: drawn once into a
+                        // texture, each frame of the drag shows it as one piece.
+                        layer.enabled: cardStack.inMotion && cardStack.layersWork
                         ProfileDetails {
                             id: deckDetails
                             objectName: "deckDetails"

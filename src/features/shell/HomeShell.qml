@@ -15,7 +15,10 @@ Page {
     required property ScreenContext context
     readonly property Router router: context.router
 
-    background: Rectangle { color: Theme.palette.background }
+    // Nothing of the shell's own shows: its tabs' screens and its tab bar cover it, and the
+    // window beneath has the same colour. A background here would be one more full-window fill
+    // in every frame.
+    background: null
 
     ShellBadges {
         id: badges
