@@ -71,9 +71,9 @@ Item {
             card: root.controller.underCard
             scale: 0.94 + 0.06 * root.gesture.nextProgress
             opacity: 0.55 + 0.45 * root.gesture.nextProgress
+            // Never turned: its texture, corners cut already, is drawn as it is.
             layer.enabled: root.moving
             layer.smooth: true
-            layer.effect: RoundedLayer {}
         }
 
         Item {
