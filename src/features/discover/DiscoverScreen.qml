@@ -26,13 +26,19 @@ Page {
     readonly property int superDiameter: 52
     readonly property int likeDiameter: 64
     readonly property bool twoPanes: body.width >= twoPaneFrom
+    // The cards and the details pane, once the deck has first had cards.
+    property CardStack cardStack: null
+    property bool cardsInMotion: false
+    // The controller by a name the card stack's own `controller` property does not hide.
+    readonly property DiscoverController deckController: controller
+    property Item deckDetails: null
 
     title: context.title
     // While a card moves the window's own colour, the same, shows instead: one full-window
     // fill fewer in each frame of a drag.
     background: Rectangle {
         color: Theme.palette.background
-        visible: !cardStack.inMotion
+        visible: !screen.cardsInMotion
     }
 
     // The arrow keys work as soon as the screen shows.
@@ -154,8 +160,9 @@ Page {
     Connections {
         target: controller
         function onDeckChanged(): void {
-            if (screen._focusWithin(cardStack) && screen.Window.activeFocusItem !== cardStack)
-                cardStack.forceActiveFocus();
+            const stack = screen.cardStack;
+            if (stack && screen._focusWithin(stack) && screen.Window.activeFocusItem !== stack)
+                stack.forceActiveFocus();
         }
     }
 
@@ -207,7 +214,7 @@ Page {
         focus: true
         // The arrows swipe only from the deck: in the details pane they scroll it.
         Keys.onPressed: (event) => {
-            event.accepted = !screen._focusWithin(deckDetails)
+            event.accepted = !(screen.deckDetails && screen._focusWithin(screen.deckDetails))
                              && controller.handleKey(event.key, event.isAutoRepeat);
         }
         Keys.onReleased: (event) => controller.keyReleased(event.key, event.isAutoRepeat)
@@ -261,8 +268,11 @@ Page {
         }
 
         // The deck bar, the cards and the actions share one column, at most 1060 px wide
-        // with two panes.
-        ColumnLayout {
+        // with two panes. Built when the deck first has cards, then kept: until then the
+        // screen shows its spinner and is on screen sooner.
+        Item {
+            id: deckColumn
+            objectName: "deckColumn"
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.horizontalCenter: parent.horizontalCenter
@@ -270,166 +280,185 @@ Page {
             anchors.bottomMargin: Theme.units.spacingL
             width: screen.twoPanes ? Math.min(parent.width, screen.twoPaneMaxWidth) - 2 * Theme.units.spacingL
                                    : parent.width - 2 * Theme.units.spacingL
-            visible: controller.view === DiscoverController.Cards
-            spacing: Theme.units.spacingM
-
-            // The deck bar: the boost pill and the filters, at the right end.
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: Theme.units.spacingS
-                Item { Layout.fillWidth: true }
-                Rectangle {
-                    objectName: "boostPill"
-                    visible: controller.boosted
-                    implicitWidth: boostRow.implicitWidth + 2 * Theme.units.spacingM
-                    implicitHeight: Theme.units.controlHeightSmall
-                    radius: height / 2
-                    color: Theme.palette.surfaceVariant
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: "Буст активен"
-                    Row {
-                        id: boostRow
-                        anchors.centerIn: parent
-                        spacing: Theme.units.spacingXs
-                        Icon { name: "bolt"; size: Theme.units.iconSmall; color: Theme.palette.boost; anchors.verticalCenter: parent.verticalCenter }
-                        Label {
-                            text: "Буст активен"
-                            font.pixelSize: Theme.units.fontLabel
-                            font.weight: Theme.units.weightSemiBold
-                            color: Theme.palette.onSurface
-                            anchors.verticalCenter: parent.verticalCenter
-                        }
-                    }
-                }
-                Button {
-                    id: filtersButton
-                    objectName: "filtersButton"
-                    text: "Фильтры"
-                    focusPolicy: Qt.StrongFocus
-                    Accessible.name: text
-                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    readonly property color tint: controller.filtersActive ? screen.brandColor : Theme.palette.onSurface
-                    contentItem: Row {
-                        spacing: Theme.units.spacingXs
-                        Icon { name: "tune"; size: Theme.units.iconSmall; color: filtersButton.tint; anchors.verticalCenter: parent.verticalCenter }
-                        Label {
-                            text: filtersButton.text
-                            textFormat: Text.PlainText
-                            color: filtersButton.tint
-                            font.pixelSize: Theme.units.fontLabel
-                            font.weight: controller.filtersActive ? Theme.units.weightBold : Theme.units.weightSemiBold
-                            anchors.verticalCenter: parent.verticalCenter
-                        }
-                    }
-                    background: Rectangle {
-                        implicitHeight: Theme.units.controlHeightSmall
-                        radius: height / 2
-                        color: controller.filtersActive ? Theme.alpha(Theme.palette.brand, 0.12) : Theme.palette.surfaceVariant
-                        border.width: filtersButton.visualFocus ? Theme.units.focusWidth : 0
-                        border.color: Theme.palette.primary
-                        opacity: filtersButton.hovered ? 0.85 : 1
-                    }
-                    onClicked: filtersSheet.request.open()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
-                }
+            readonly property bool wanted: controller.view === DiscoverController.Cards
+            property Item column: null
+            visible: wanted
+            onWantedChanged: build()
+            Component.onCompleted: build()
+            // Made in this screen's context, as a child of this.
+            function build(): void {
+                if (wanted && !column)
+                    column = columnComponent.createObject(deckColumn) as Item;
             }
 
-            // The card, and beside it on a wide window the whole profile of the top card.
-            Item {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-
-                RowLayout {
+            Component {
+                id: columnComponent
+                ColumnLayout {
                     anchors.fill: parent
-                    spacing: Theme.units.spacingXl
+                    spacing: Theme.units.spacingM
 
-                    CardStack {
-                        id: cardStack
-                        objectName: "cardStack"
-                        // A card dragged towards the details pane moves above it.
-                        z: 1
+                    // The deck bar: the boost pill and the filters, at the right end.
+                    RowLayout {
                         Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        Layout.preferredWidth: 1
-                        controller: controller
-                        showDetails: !screen.twoPanes
-                        onDetailsRequested: (detailsSheet.view() as DetailsSheet).show(controller.topCard)
-                        onReportRequested: controller.report(reportSheet.request)
-                        onBlockRequested: controller.block(blockConfirm.request)
-                    }
-                    Rectangle {
-                        visible: screen.twoPanes
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
-                        Layout.preferredWidth: 1
-                        radius: Theme.units.radiusCard
-                        color: Theme.palette.surface
-                        // The pane does not change while a card moves: drawn once into a
-                        // texture, each frame of the drag shows it as one piece.
-                        layer.enabled: cardStack.inMotion && cardStack.layersWork
-                        ProfileDetails {
-                            id: deckDetails
-                            objectName: "deckDetails"
-                            anchors.fill: parent
-                            anchors.topMargin: Theme.units.spacingM
-                            scope: screen.context.scope
-                            card: controller.topCard
-                            inSheet: false
+                        spacing: Theme.units.spacingS
+                        Item { Layout.fillWidth: true }
+                        Rectangle {
+                            objectName: "boostPill"
+                            visible: controller.boosted
+                            implicitWidth: boostRow.implicitWidth + 2 * Theme.units.spacingM
+                            implicitHeight: Theme.units.controlHeightSmall
+                            radius: height / 2
+                            color: Theme.palette.surfaceVariant
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: "Буст активен"
+                            Row {
+                                id: boostRow
+                                anchors.centerIn: parent
+                                spacing: Theme.units.spacingXs
+                                Icon { name: "bolt"; size: Theme.units.iconSmall; color: Theme.palette.boost; anchors.verticalCenter: parent.verticalCenter }
+                                Label {
+                                    text: "Буст активен"
+                                    font.pixelSize: Theme.units.fontLabel
+                                    font.weight: Theme.units.weightSemiBold
+                                    color: Theme.palette.onSurface
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                            }
+                        }
+                        Button {
+                            id: filtersButton
+                            objectName: "filtersButton"
+                            text: "Фильтры"
+                            focusPolicy: Qt.StrongFocus
+                            Accessible.name: text
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            readonly property color tint: controller.filtersActive ? screen.brandColor : Theme.palette.onSurface
+                            contentItem: Row {
+                                spacing: Theme.units.spacingXs
+                                Icon { name: "tune"; size: Theme.units.iconSmall; color: filtersButton.tint; anchors.verticalCenter: parent.verticalCenter }
+                                Label {
+                                    text: filtersButton.text
+                                    textFormat: Text.PlainText
+                                    color: filtersButton.tint
+                                    font.pixelSize: Theme.units.fontLabel
+                                    font.weight: controller.filtersActive ? Theme.units.weightBold : Theme.units.weightSemiBold
+                                    anchors.verticalCenter: parent.verticalCenter
+                                }
+                            }
+                            background: Rectangle {
+                                implicitHeight: Theme.units.controlHeightSmall
+                                radius: height / 2
+                                color: controller.filtersActive ? Theme.alpha(Theme.palette.brand, 0.12) : Theme.palette.surfaceVariant
+                                border.width: filtersButton.visualFocus ? Theme.units.focusWidth : 0
+                                border.color: Theme.palette.primary
+                                opacity: filtersButton.hovered ? 0.85 : 1
+                            }
+                            onClicked: filtersSheet.request.open()
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
                         }
                     }
-                }
-            }
 
-            // The five round actions; toasts show above them.
-            Row {
-                readonly property bool keepsToastAbove: true
-                Layout.alignment: Qt.AlignHCenter
-                spacing: Theme.units.spacingL
-                RoundAction {
-                    objectName: "rewindAction"
-                    iconName: "replay"
-                    text: "Вернуть анкету"
-                    diameter: screen.smallAction
-                    tint: Theme.palette.onSurfaceVariant
-                    enabled: !controller.busy && controller.canRewind
-                    onClicked: controller.rewind()
-                }
-                RoundAction {
-                    objectName: "passAction"
-                    iconName: "close"
-                    text: controller.actionName("pass")
-                    diameter: screen.passDiameter
-                    tint: Theme.palette.error
-                    enabled: !controller.busy
-                    onClicked: controller.swipeTop("pass")
-                }
-                RoundAction {
-                    objectName: "superAction"
-                    iconName: "star"
-                    text: controller.actionName("superlike")
-                    diameter: screen.superDiameter
-                    tint: Theme.palette.superLike
-                    enabled: !controller.busy
-                    onClicked: controller.swipeTop("superlike")
-                }
-                RoundAction {
-                    objectName: "likeAction"
-                    iconName: "favorite"
-                    text: controller.actionName("like")
-                    diameter: screen.likeDiameter
-                    tint: screen.brandColor
-                    enabled: !controller.busy
-                    onClicked: controller.swipeTop("like")
-                }
-                RoundAction {
-                    objectName: "boostAction"
-                    iconName: "bolt"
-                    text: "Внимание — 30 минут в топе"
-                    diameter: screen.smallAction
-                    tint: Theme.palette.boostContent
-                    enabled: !controller.busy && !controller.boosted
-                    onClicked: controller.attention()
+                    // The card, and beside it on a wide window the whole profile of the top card.
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+
+                        RowLayout {
+                            anchors.fill: parent
+                            spacing: Theme.units.spacingXl
+
+                            CardStack {
+                                id: cardStack
+                                objectName: "cardStack"
+                                Component.onCompleted: screen.cardStack = cardStack
+                                onInMotionChanged: screen.cardsInMotion = inMotion
+                                // A card dragged towards the details pane moves above it.
+                                z: 1
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                Layout.preferredWidth: 1
+                                controller: screen.deckController
+                                showDetails: !screen.twoPanes
+                                onDetailsRequested: (detailsSheet.view() as DetailsSheet).show(controller.topCard)
+                                onReportRequested: controller.report(reportSheet.request)
+                                onBlockRequested: controller.block(blockConfirm.request)
+                            }
+                            Rectangle {
+                                visible: screen.twoPanes
+                                Layout.fillWidth: true
+                                Layout.fillHeight: true
+                                Layout.preferredWidth: 1
+                                radius: Theme.units.radiusCard
+                                color: Theme.palette.surface
+                                // The pane does not change while a card moves: drawn once into a
+                                // texture, each frame of the drag shows it as one piece.
+                                layer.enabled: cardStack.inMotion && cardStack.layersWork
+                                ProfileDetails {
+                                    id: deckDetails
+                                    objectName: "deckDetails"
+                                    Component.onCompleted: screen.deckDetails = deckDetails
+                                    anchors.fill: parent
+                                    anchors.topMargin: Theme.units.spacingM
+                                    scope: screen.context.scope
+                                    card: controller.topCard
+                                    inSheet: false
+                                }
+                            }
+                        }
+                    }
+
+                    // The five round actions; toasts show above them.
+                    Row {
+                        readonly property bool keepsToastAbove: true
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: Theme.units.spacingL
+                        RoundAction {
+                            objectName: "rewindAction"
+                            iconName: "replay"
+                            text: "Вернуть анкету"
+                            diameter: screen.smallAction
+                            tint: Theme.palette.onSurfaceVariant
+                            enabled: !controller.busy && controller.canRewind
+                            onClicked: controller.rewind()
+                        }
+                        RoundAction {
+                            objectName: "passAction"
+                            iconName: "close"
+                            text: controller.actionName("pass")
+                            diameter: screen.passDiameter
+                            tint: Theme.palette.error
+                            enabled: !controller.busy
+                            onClicked: controller.swipeTop("pass")
+                        }
+                        RoundAction {
+                            objectName: "superAction"
+                            iconName: "star"
+                            text: controller.actionName("superlike")
+                            diameter: screen.superDiameter
+                            tint: Theme.palette.superLike
+                            enabled: !controller.busy
+                            onClicked: controller.swipeTop("superlike")
+                        }
+                        RoundAction {
+                            objectName: "likeAction"
+                            iconName: "favorite"
+                            text: controller.actionName("like")
+                            diameter: screen.likeDiameter
+                            tint: screen.brandColor
+                            enabled: !controller.busy
+                            onClicked: controller.swipeTop("like")
+                        }
+                        RoundAction {
+                            objectName: "boostAction"
+                            iconName: "bolt"
+                            text: "Внимание — 30 минут в топе"
+                            diameter: screen.smallAction
+                            tint: Theme.palette.boostContent
+                            enabled: !controller.busy && !controller.boosted
+                            onClicked: controller.attention()
+                        }
+                    }
                 }
             }
         }
