@@ -26,12 +26,11 @@ Item {
     // The software renderer runs no shaders: there the cards are always drawn as they are.
     readonly property bool layersWork: GraphicsInfo.api !== GraphicsInfo.Software
                                        && GraphicsInfo.api !== GraphicsInfo.Unknown
-    readonly property bool moving: (top.x !== 0 || top.y !== 0 || top.rotation !== 0)
-                                   && layersWork
+    readonly property bool awayFromPlace: top.x !== 0 || top.y !== 0 || top.rotation !== 0
+    readonly property bool moving: awayFromPlace && layersWork
     // Whether a card moves (dragged, snapping back or flying off): the screen around the cards
     // is still meanwhile and can be drawn more cheaply.
-    readonly property bool inMotion: top.x !== 0 || top.y !== 0 || top.rotation !== 0
-                                     || gesture.flying
+    readonly property bool inMotion: awayFromPlace || gesture.flying
 
     signal detailsRequested()
     signal reportRequested()
