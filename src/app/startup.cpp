@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "app/qt_language.h"
 #include "app/velmora_app.h"
+#include "core/app_icon.h"
 #include "core/desktop_push_backend.h"
 #include "core/desktop_window.h"
 #include "core/keychain_store.h"
@@ -12,7 +13,7 @@
 #include "providers/session_notifier.h"
 #include "router/router.h"
 #include "widgets/button_keys.h"
-#include "widgets/emblem_item.h"
+#include "widgets/icon_font.h"
 #include "widgets/secret_field_accessible.h"
 
 #include <QApplication>
@@ -132,6 +133,8 @@ void setUpFacilities(QApplication &app)
     installSecretFieldAccessibility();
     installControlAccessibility();
     installButtonKeys();
+    // Before the window: a font added later makes every text already laid out measure again.
+    loadIconFont();
 }
 
 struct Running
@@ -232,7 +235,7 @@ int runVelmora(int argc, char **argv, const std::function<void(QQmlEngine &)> &p
     qt_language::settle();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    QApplication::setWindowIcon(EmblemItem::icon());
+    QApplication::setWindowIcon(appIcon());
     setUpFacilities(app);
 
     Running run;

@@ -1,5 +1,6 @@
 #include "desktop_window.h"
 
+#include "app_icon.h"
 #include "window_ops.h"
 
 #include "logging.h"
@@ -27,14 +28,6 @@ namespace {
 QCoro::Task<> finishedStep()
 {
     co_return;
-}
-
-QIcon appIcon()
-{
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/velmora/icons/velmora-%1.png").arg(size), QSize(size, size));
-    return icon;
 }
 
 } // namespace

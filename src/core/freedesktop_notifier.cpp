@@ -94,11 +94,20 @@ FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject *parent)
     m_bus.connect(QString::fromLatin1(serviceName), QString::fromLatin1(objectPath),
                   QString::fromLatin1(interfaceName), QStringLiteral("NotificationClosed"), this,
                   SLOT(notificationClosed(uint, uint)));
-    // The launcher entry of an installed program, which desktops use to group its notifications.
-    m_hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("velmora"));
-    const NotificationImage image = emblemImage();
-    if (!image.data.isEmpty())
-        m_hints.insert(QStringLiteral("image-data"), QVariant::fromValue(image));
+}
+
+// Made for the first notification: a start that shows none reads no picture.
+const QVariantMap &FreedesktopNotifier::hints()
+{
+    if (m_hints.isEmpty()) {
+        // The launcher entry of an installed program, which desktops use to group its
+        // notifications.
+        m_hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("velmora"));
+        const NotificationImage image = emblemImage();
+        if (!image.data.isEmpty())
+            m_hints.insert(QStringLiteral("image-data"), QVariant::fromValue(image));
+    }
+    return m_hints;
 }
 
 bool FreedesktopNotifier::isUsable() const
@@ -133,7 +142,7 @@ QCoro::Task<> FreedesktopNotifier::show(int id, QString title, QString body, QSt
     QDBusMessage call = callOf("Notify");
     call << QString::fromUtf8(appName) << m_shown.value(id).serverId << QStringLiteral("velmora")
          << title << body << QStringList{QStringLiteral("default"), QStringLiteral("Открыть")}
-         << m_hints << -1;
+         << hints() << -1;
     QDBusPendingCall pending = m_bus.asyncCall(call, callTimeoutMs);
     const QDBusMessage reply = co_await pending;
     if (!alive)

@@ -34,6 +34,7 @@ private slots:
 
 private:
     QCoro::Task<QStringList> capabilities();
+    const QVariantMap &hints();
 
     struct Shown
     {

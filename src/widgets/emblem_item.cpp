@@ -1,9 +1,5 @@
 #include "emblem_item.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPixmap>
-
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -80,19 +76,4 @@ void EmblemItem::paintEmblem(QPainter &painter, const QSizeF &box)
     painter.restore();
 
     painter.restore();
-}
-
-QIcon EmblemItem::icon()
-{
-    QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
-        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintEmblem(painter, QSizeF(side, side));
-        painter.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
@@ -23,6 +22,4 @@ public:
     static const QPainterPath &heart();
     // Paints the emblem at the shorter side of `box`, anchored at its top-left corner.
     static void paintEmblem(QPainter &painter, const QSizeF &box);
-    // The emblem as the window's and the taskbar's icon, drawn at the usual icon sizes.
-    static QIcon icon();
 };

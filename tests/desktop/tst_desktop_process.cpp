@@ -100,6 +100,10 @@ private slots:
         QProcess *first = launch();
         const auto window = shownWindow(first);
         QVERIFY(window);
+        // The window shows the emblem at every size the taskbar may want.
+        QCOMPARE(m_x.iconSizes(*window),
+                 (QList<QSize>{
+                     {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
         m_x.askToClose(*window);
         QTRY_COMPARE_WITH_TIMEOUT(first->state(), QProcess::NotRunning, 6500);
         const QByteArray errors = first->readAllStandardError();

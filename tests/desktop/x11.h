@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <xcb/xcb.h>
@@ -115,10 +116,12 @@ public:
         return rect;
     }
 
-    QByteArray text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const
+    // Up to `words` 32-bit units of the property.
+    QByteArray text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                    uint32_t words = 1024) const
     {
         auto *reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 1024),
+            m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, words),
             nullptr);
         QByteArray value;
         if (reply)
@@ -126,6 +129,22 @@ public:
                                xcb_get_property_value_length(reply));
         free(reply);
         return value;
+    }
+
+    // The sizes of the pictures in the window's icon (_NET_WM_ICON: width, height, then the
+    // pixels, for each picture), the taskbar's and the window manager's to choose from.
+    QList<QSize> iconSizes(xcb_window_t window) const
+    {
+        const QByteArray value = text(window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 1u << 20);
+        const auto *words = reinterpret_cast<const uint32_t *>(value.constData());
+        const qsizetype count = value.size() / 4;
+        QList<QSize> sizes;
+        for (qsizetype at = 0; at + 2 <= count;) {
+            const QSize size(int(words[at]), int(words[at + 1]));
+            sizes.append(size);
+            at += 2 + qsizetype(size.width()) * size.height();
+        }
+        return sizes;
     }
 
     // What the window manager does for the close button: WM_DELETE_WINDOW.

@@ -440,6 +440,16 @@ Item {
             tryCompare(sheet, "opened", true, 3000);
             sheet.close();
             tryCompare(sheet, "visible", false);
+            // A dialog built from its file gets what the screen gives it, and follows it.
+            controller.block(findChild(screen, "blockConfirmLoader").request);
+            const confirm = findChild(screen, "blockConfirmLoader").item;
+            verify(confirm);
+            tryCompare(confirm, "opened", true, 3000);
+            compare(confirm.title, "Заблокировать?");
+            verify(controller.blockQuestion.length > 0);
+            compare(confirm.message, controller.blockQuestion);
+            confirm.close();
+            tryCompare(confirm, "visible", false);
         }
 
         function openFilters() {

@@ -48,9 +48,9 @@ Item {
         }
         function test_menu(data) {
             const item = data.item();
+            mouseClick(item, item.width / 2, item.height / 2, Qt.RightButton);
             const menu = menuOf(item);
             verify(menu, "a menu");
-            mouseClick(item, item.width / 2, item.height / 2, Qt.RightButton);
             tryCompare(menu, "opened", true, 3000);
             compare(entries(menu), data.names);
             keyClick(Qt.Key_Escape);
@@ -59,10 +59,16 @@ Item {
 
         // Select all, copy, paste: the clipboard goes through the menu.
         function test_copyAndPaste() {
+            mouseClick(plain, plain.width / 2, plain.height / 2, Qt.RightButton);
             const menu = menuOf(plain);
+            tryCompare(menu, "opened", true, 3000);
+            keyClick(Qt.Key_Escape);
+            tryCompare(menu, "visible", false, 3000);
             const field = menu.parent.field;
             field.text = "Ирина";
             mouseClick(plain, plain.width / 2, plain.height / 2, Qt.RightButton);
+            // The menu made on the first open is the one opened again.
+            compare(menuOf(plain), menu);
             tryCompare(menu, "opened", true, 3000);
             findChild(menu, "menuSelectAll").triggered();
             tryCompare(menu, "visible", false, 3000);

@@ -1,6 +1,8 @@
+#include "core/app_icon.h"
 #include "support/test_registry.h"
 #include "widgets/emblem_item.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -123,6 +125,34 @@ private slots:
                     QCOMPARE(qAlpha(image.pixel(x, y)), 0);
             }
         }
+    }
+
+    // The window's and the tray's icon is the emblem, drawn from the picture of the size asked
+    // for or the next larger one, never larger than asked.
+    void appIcon_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("given");
+        QTest::newRow("a size of its own") << 32 << 32;
+        QTest::newRow("between two sizes") << 40 << 40;
+        QTest::newRow("smallest") << 16 << 16;
+        QTest::newRow("above the largest") << 400 << 256;
+    }
+    void appIcon()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, given);
+        const QIcon icon = ::appIcon();
+        QCOMPARE(icon.availableSizes(),
+                 (QList<QSize>{
+                     {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        QCOMPARE(icon.actualSize(QSize(asked, asked)), QSize(given, given));
+        const QImage image = icon.pixmap(QSize(asked, asked))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(image.size(), QSize(given, given));
+        const auto [largest, mean] = difference(image, render(QSize(given, given)));
+        QVERIFY2(mean < 6, qPrintable(QString::number(mean)));
     }
 
     void emptyBoxPaintsNothing()

@@ -48,23 +48,28 @@ Flickable {
     LazyModal {
         id: blockDialog
         objectName: "blockDialogLoader"
-        component: ConfirmDialog {
-            objectName: "blockDialog"
-            request: blockDialog.request
-            title: "Заблокировать?"
-            message: details.blockQuestion
-            confirmLabel: "Заблокировать"
+        source: "qrc:/Velmora/Widgets/ConfirmDialog.qml"
+        properties: ({
+            objectName: "blockDialog",
+            title: "Заблокировать?",
+            confirmLabel: "Заблокировать",
             destructive: true
-        }
+        })
+    }
+    Binding {
+        target: blockDialog.item
+        property: "message"
+        value: details.blockQuestion
+        when: blockDialog.item !== null
     }
     LazyModal {
         id: reportSheet
         objectName: "reportSheetLoader"
-        component: ReportSheet {
-            objectName: "reportSheet"
-            request: reportSheet.request
+        source: "qrc:/Velmora/Widgets/ReportSheet.qml"
+        properties: ({
+            objectName: "reportSheet",
             options: root.scope ? root.scope.options : null
-        }
+        })
     }
 
     ColumnLayout {

@@ -83,66 +83,71 @@ Page {
     LazyModal {
         id: resetConfirm
         objectName: "resetConfirmLoader"
-        component: ConfirmDialog {
-            objectName: "resetConfirm"
-            request: resetConfirm.request
-            title: "Показать анкеты заново?"
-            message: "В колоде снова появятся те, кого вы уже видели — и пропущенные, и лайкнутые."
+        source: "qrc:/Velmora/Widgets/ConfirmDialog.qml"
+        properties: ({
+            objectName: "resetConfirm",
+            title: "Показать анкеты заново?",
+            message: "В колоде снова появятся те, кого вы уже видели — и пропущенные, и лайкнутые.",
             confirmLabel: "Начать заново"
-            onClosed: body.forceActiveFocus()
-        }
+        })
+        onClosed: body.forceActiveFocus()
     }
     LazyModal {
         id: blockConfirm
         objectName: "blockConfirmLoader"
-        component: ConfirmDialog {
-            objectName: "blockConfirm"
-            request: blockConfirm.request
-            title: "Заблокировать?"
-            message: controller.blockQuestion
-            confirmLabel: "Заблокировать"
+        source: "qrc:/Velmora/Widgets/ConfirmDialog.qml"
+        properties: ({
+            objectName: "blockConfirm",
+            title: "Заблокировать?",
+            confirmLabel: "Заблокировать",
             destructive: true
-            onClosed: body.forceActiveFocus()
-        }
+        })
+        onClosed: body.forceActiveFocus()
+    }
+    Binding {
+        target: blockConfirm.item
+        property: "message"
+        value: controller.blockQuestion
+        when: blockConfirm.item !== null
     }
     LazyModal {
         id: reportSheet
         objectName: "reportSheetLoader"
-        component: ReportSheet {
-            objectName: "reportSheet"
-            request: reportSheet.request
+        source: "qrc:/Velmora/Widgets/ReportSheet.qml"
+        properties: ({
+            objectName: "reportSheet",
             options: screen.context.scope.options
-            onClosed: body.forceActiveFocus()
-        }
+        })
+        onClosed: body.forceActiveFocus()
     }
     LazyModal {
         id: filtersSheet
         objectName: "filtersSheetLoader"
-        component: FiltersSheet {
-            objectName: "filtersSheet"
-            request: filtersSheet.request
+        source: Qt.resolvedUrl("FiltersSheet.qml")
+        properties: ({
+            objectName: "filtersSheet",
             scope: screen.context.scope
-            onClosed: body.forceActiveFocus()
-        }
+        })
+        onClosed: body.forceActiveFocus()
     }
     LazyModal {
         id: preferencesSheet
         objectName: "preferencesSheetLoader"
-        component: EditPreferencesSheet {
-            objectName: "preferencesSheet"
-            request: preferencesSheet.request
+        source: Qt.resolvedUrl("EditPreferencesSheet.qml")
+        properties: ({
+            objectName: "preferencesSheet",
             scope: screen.context.scope
-            onClosed: body.forceActiveFocus()
-        }
+        })
+        onClosed: body.forceActiveFocus()
     }
     LazyModal {
         id: hintSheet
         objectName: "hintSheetLoader"
-        component: HintSheet {
+        source: Qt.resolvedUrl("HintSheet.qml")
+        properties: ({
             objectName: "hintSheet"
-            request: hintSheet.request
-            onClosed: body.forceActiveFocus()
-        }
+        })
+        onClosed: body.forceActiveFocus()
     }
 
     // The hint comes once the deck has been drawn in a shown window and is itself shown: a
