@@ -230,44 +230,51 @@ Page {
             visible: controller.view === DiscoverController.Loading
             running: visible
         }
-        ErrorState {
+        // The failed and the empty deck are built when first shown: most starts need neither.
+        LazyItem {
             anchors.centerIn: parent
             width: Math.min(parent.width, Theme.units.contentWidth)
-            visible: controller.view === DiscoverController.Failed
-            message: controller.errorMessage
-            onRetry: controller.reload()
+            wanted: controller.view === DiscoverController.Failed
+            component: ErrorState {
+                width: parent.width
+                message: controller.errorMessage
+                onRetry: controller.reload()
+            }
         }
-        EmptyState {
-            id: empty
-            objectName: "deckEmpty"
+        LazyItem {
             anchors.centerIn: parent
             width: Math.min(parent.width, Theme.units.contentWidth + 2 * Theme.units.spacingXxl)
-            visible: controller.view === DiscoverController.Empty
-            iconName: controller.filtersActive ? "filter_alt_off" : "search_off"
-            title: controller.emptyTitle
-            message: controller.filtersActive
-                     ? "Снимите часть фильтров — покажем больше анкет."
-                     : "Вы пересмотрели всех рядом. Загляните позже, расширьте радиус поиска в профиле или начните круг заново."
-            action: ColumnLayout {
-                spacing: Theme.units.spacingS
-                width: Math.min(empty.width - 2 * Theme.units.spacingXxl, screen.emptyActionsWidth)
-                BrandButton {
-                    objectName: "emptyMain"
-                    Layout.fillWidth: true
-                    text: controller.filtersActive ? "Сбросить фильтры" : "Обновить ленту"
-                    onClicked: controller.filtersActive ? controller.resetFilters() : controller.reload()
-                }
-                OutlinedButton {
-                    objectName: "emptyPreferences"
-                    Layout.fillWidth: true
-                    text: "Изменить параметры поиска"
-                    onClicked: controller.editPreferences(preferencesSheet.request)
-                }
-                TextButton {
-                    objectName: "emptyReset"
-                    Layout.alignment: Qt.AlignHCenter
-                    text: "Начать заново"
-                    onClicked: controller.resetSwipes(resetConfirm.request)
+            wanted: controller.view === DiscoverController.Empty
+            component: EmptyState {
+                id: empty
+                objectName: "deckEmpty"
+                width: parent.width
+                iconName: controller.filtersActive ? "filter_alt_off" : "search_off"
+                title: controller.emptyTitle
+                message: controller.filtersActive
+                         ? "Снимите часть фильтров — покажем больше анкет."
+                         : "Вы пересмотрели всех рядом. Загляните позже, расширьте радиус поиска в профиле или начните круг заново."
+                action: ColumnLayout {
+                    spacing: Theme.units.spacingS
+                    width: Math.min(empty.width - 2 * Theme.units.spacingXxl, screen.emptyActionsWidth)
+                    BrandButton {
+                        objectName: "emptyMain"
+                        Layout.fillWidth: true
+                        text: controller.filtersActive ? "Сбросить фильтры" : "Обновить ленту"
+                        onClicked: controller.filtersActive ? controller.resetFilters() : controller.reload()
+                    }
+                    OutlinedButton {
+                        objectName: "emptyPreferences"
+                        Layout.fillWidth: true
+                        text: "Изменить параметры поиска"
+                        onClicked: controller.editPreferences(preferencesSheet.request)
+                    }
+                    TextButton {
+                        objectName: "emptyReset"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: "Начать заново"
+                        onClicked: controller.resetSwipes(resetConfirm.request)
+                    }
                 }
             }
         }
@@ -275,7 +282,7 @@ Page {
         // The deck bar, the cards and the actions share one column, at most 1060 px wide
         // with two panes. Built when the deck first has cards, then kept: until then the
         // screen shows its spinner and is on screen sooner.
-        Item {
+        LazyItem {
             id: deckColumn
             objectName: "deckColumn"
             anchors.top: parent.top
@@ -285,184 +292,171 @@ Page {
             anchors.bottomMargin: Theme.units.spacingL
             width: screen.twoPanes ? Math.min(parent.width, screen.twoPaneMaxWidth) - 2 * Theme.units.spacingL
                                    : parent.width - 2 * Theme.units.spacingL
-            readonly property bool wanted: controller.view === DiscoverController.Cards
-            property Item column: null
-            visible: wanted
-            onWantedChanged: build()
-            Component.onCompleted: build()
-            // Made in this screen's context, as a child of this.
-            function build(): void {
-                if (wanted && !column)
-                    column = columnComponent.createObject(deckColumn) as Item;
-            }
+            wanted: controller.view === DiscoverController.Cards
+            component: ColumnLayout {
+                anchors.fill: parent
+                spacing: Theme.units.spacingM
 
-            Component {
-                id: columnComponent
-                ColumnLayout {
-                    anchors.fill: parent
-                    spacing: Theme.units.spacingM
-
-                    // The deck bar: the boost pill and the filters, at the right end.
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: Theme.units.spacingS
-                        Item { Layout.fillWidth: true }
-                        Rectangle {
-                            objectName: "boostPill"
-                            visible: controller.boosted
-                            implicitWidth: boostRow.implicitWidth + 2 * Theme.units.spacingM
+                // The deck bar: the boost pill and the filters, at the right end.
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: Theme.units.spacingS
+                    Item { Layout.fillWidth: true }
+                    Rectangle {
+                        objectName: "boostPill"
+                        visible: controller.boosted
+                        implicitWidth: boostRow.implicitWidth + 2 * Theme.units.spacingM
+                        implicitHeight: Theme.units.controlHeightSmall
+                        radius: height / 2
+                        color: Theme.palette.surfaceVariant
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "Буст активен"
+                        Row {
+                            id: boostRow
+                            anchors.centerIn: parent
+                            spacing: Theme.units.spacingXs
+                            Icon { name: "bolt"; size: Theme.units.iconSmall; color: Theme.palette.boost; anchors.verticalCenter: parent.verticalCenter }
+                            Label {
+                                text: "Буст активен"
+                                font.pixelSize: Theme.units.fontLabel
+                                font.weight: Theme.units.weightSemiBold
+                                color: Theme.palette.onSurface
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                    }
+                    Button {
+                        id: filtersButton
+                        objectName: "filtersButton"
+                        text: "Фильтры"
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.name: text
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        readonly property color tint: controller.filtersActive ? screen.brandColor : Theme.palette.onSurface
+                        contentItem: Row {
+                            spacing: Theme.units.spacingXs
+                            Icon { name: "tune"; size: Theme.units.iconSmall; color: filtersButton.tint; anchors.verticalCenter: parent.verticalCenter }
+                            Label {
+                                text: filtersButton.text
+                                textFormat: Text.PlainText
+                                color: filtersButton.tint
+                                font.pixelSize: Theme.units.fontLabel
+                                font.weight: controller.filtersActive ? Theme.units.weightBold : Theme.units.weightSemiBold
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                        }
+                        background: Rectangle {
                             implicitHeight: Theme.units.controlHeightSmall
                             radius: height / 2
-                            color: Theme.palette.surfaceVariant
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: "Буст активен"
-                            Row {
-                                id: boostRow
-                                anchors.centerIn: parent
-                                spacing: Theme.units.spacingXs
-                                Icon { name: "bolt"; size: Theme.units.iconSmall; color: Theme.palette.boost; anchors.verticalCenter: parent.verticalCenter }
-                                Label {
-                                    text: "Буст активен"
-                                    font.pixelSize: Theme.units.fontLabel
-                                    font.weight: Theme.units.weightSemiBold
-                                    color: Theme.palette.onSurface
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
-                            }
+                            color: controller.filtersActive ? Theme.alpha(Theme.palette.brand, 0.12) : Theme.palette.surfaceVariant
+                            border.width: filtersButton.visualFocus ? Theme.units.focusWidth : 0
+                            border.color: Theme.palette.primary
+                            opacity: filtersButton.hovered ? 0.85 : 1
                         }
-                        Button {
-                            id: filtersButton
-                            objectName: "filtersButton"
-                            text: "Фильтры"
-                            focusPolicy: Qt.StrongFocus
-                            Accessible.name: text
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            readonly property color tint: controller.filtersActive ? screen.brandColor : Theme.palette.onSurface
-                            contentItem: Row {
-                                spacing: Theme.units.spacingXs
-                                Icon { name: "tune"; size: Theme.units.iconSmall; color: filtersButton.tint; anchors.verticalCenter: parent.verticalCenter }
-                                Label {
-                                    text: filtersButton.text
-                                    textFormat: Text.PlainText
-                                    color: filtersButton.tint
-                                    font.pixelSize: Theme.units.fontLabel
-                                    font.weight: controller.filtersActive ? Theme.units.weightBold : Theme.units.weightSemiBold
-                                    anchors.verticalCenter: parent.verticalCenter
-                                }
-                            }
-                            background: Rectangle {
-                                implicitHeight: Theme.units.controlHeightSmall
-                                radius: height / 2
-                                color: controller.filtersActive ? Theme.alpha(Theme.palette.brand, 0.12) : Theme.palette.surfaceVariant
-                                border.width: filtersButton.visualFocus ? Theme.units.focusWidth : 0
-                                border.color: Theme.palette.primary
-                                opacity: filtersButton.hovered ? 0.85 : 1
-                            }
-                            onClicked: filtersSheet.request.open()
-                            Keys.onReturnPressed: clicked()
-                            Keys.onEnterPressed: clicked()
-                        }
+                        onClicked: filtersSheet.request.open()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                     }
+                }
 
-                    // The card, and beside it on a wide window the whole profile of the top card.
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.fillHeight: true
+                // The card, and beside it on a wide window the whole profile of the top card.
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
 
-                        RowLayout {
-                            anchors.fill: parent
-                            spacing: Theme.units.spacingXl
+                    RowLayout {
+                        anchors.fill: parent
+                        spacing: Theme.units.spacingXl
 
-                            CardStack {
-                                id: cardStack
-                                objectName: "cardStack"
-                                Component.onCompleted: screen.cardStack = cardStack
-                                onInMotionChanged: screen.cardsInMotion = inMotion
-                                // A card dragged towards the details pane moves above it.
-                                z: 1
-                                Layout.fillWidth: true
-                                Layout.fillHeight: true
-                                Layout.preferredWidth: 1
-                                controller: screen.deckController
-                                showDetails: !screen.twoPanes
-                                onDetailsRequested: (detailsSheet.view() as DetailsSheet).show(controller.topCard)
-                                onReportRequested: controller.report(reportSheet.request)
-                                onBlockRequested: controller.block(blockConfirm.request)
-                            }
-                            Rectangle {
-                                visible: screen.twoPanes
-                                Layout.fillWidth: true
-                                Layout.fillHeight: true
-                                Layout.preferredWidth: 1
-                                radius: Theme.units.radiusCard
-                                color: Theme.palette.surface
-                                // The pane does not change while a card moves: drawn once into a
-                                // texture, each frame of the drag shows it as one piece.
-                                layer.enabled: cardStack.inMotion && cardStack.layersWork
-                                ProfileDetails {
-                                    id: deckDetails
-                                    objectName: "deckDetails"
-                                    Component.onCompleted: screen.deckDetails = deckDetails
-                                    anchors.fill: parent
-                                    anchors.topMargin: Theme.units.spacingM
-                                    scope: screen.context.scope
-                                    card: controller.topCard
-                                    inSheet: false
-                                }
+                        CardStack {
+                            id: cardStack
+                            objectName: "cardStack"
+                            Component.onCompleted: screen.cardStack = cardStack
+                            onInMotionChanged: screen.cardsInMotion = inMotion
+                            // A card dragged towards the details pane moves above it.
+                            z: 1
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            Layout.preferredWidth: 1
+                            controller: screen.deckController
+                            showDetails: !screen.twoPanes
+                            onDetailsRequested: (detailsSheet.view() as DetailsSheet).show(controller.topCard)
+                            onReportRequested: controller.report(reportSheet.request)
+                            onBlockRequested: controller.block(blockConfirm.request)
+                        }
+                        Rectangle {
+                            visible: screen.twoPanes
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            Layout.preferredWidth: 1
+                            radius: Theme.units.radiusCard
+                            color: Theme.palette.surface
+                            // The pane does not change while a card moves: drawn once into a
+                            // texture, each frame of the drag shows it as one piece.
+                            layer.enabled: cardStack.inMotion && cardStack.layersWork
+                            ProfileDetails {
+                                id: deckDetails
+                                objectName: "deckDetails"
+                                Component.onCompleted: screen.deckDetails = deckDetails
+                                anchors.fill: parent
+                                anchors.topMargin: Theme.units.spacingM
+                                scope: screen.context.scope
+                                card: controller.topCard
+                                inSheet: false
                             }
                         }
                     }
+                }
 
-                    // The five round actions; toasts show above them.
-                    Row {
-                        readonly property bool keepsToastAbove: true
-                        Layout.alignment: Qt.AlignHCenter
-                        spacing: Theme.units.spacingL
-                        RoundAction {
-                            objectName: "rewindAction"
-                            iconName: "replay"
-                            text: "Вернуть анкету"
-                            diameter: screen.smallAction
-                            tint: Theme.palette.onSurfaceVariant
-                            enabled: !controller.busy && controller.canRewind
-                            onClicked: controller.rewind()
-                        }
-                        RoundAction {
-                            objectName: "passAction"
-                            iconName: "close"
-                            text: controller.actionName("pass")
-                            diameter: screen.passDiameter
-                            tint: Theme.palette.error
-                            enabled: !controller.busy
-                            onClicked: controller.swipeTop("pass")
-                        }
-                        RoundAction {
-                            objectName: "superAction"
-                            iconName: "star"
-                            text: controller.actionName("superlike")
-                            diameter: screen.superDiameter
-                            tint: Theme.palette.superLike
-                            enabled: !controller.busy
-                            onClicked: controller.swipeTop("superlike")
-                        }
-                        RoundAction {
-                            objectName: "likeAction"
-                            iconName: "favorite"
-                            text: controller.actionName("like")
-                            diameter: screen.likeDiameter
-                            tint: screen.brandColor
-                            enabled: !controller.busy
-                            onClicked: controller.swipeTop("like")
-                        }
-                        RoundAction {
-                            objectName: "boostAction"
-                            iconName: "bolt"
-                            text: "Внимание — 30 минут в топе"
-                            diameter: screen.smallAction
-                            tint: Theme.palette.boostContent
-                            enabled: !controller.busy && !controller.boosted
-                            onClicked: controller.attention()
-                        }
+                // The five round actions; toasts show above them.
+                Row {
+                    readonly property bool keepsToastAbove: true
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: Theme.units.spacingL
+                    RoundAction {
+                        objectName: "rewindAction"
+                        iconName: "replay"
+                        text: "Вернуть анкету"
+                        diameter: screen.smallAction
+                        tint: Theme.palette.onSurfaceVariant
+                        enabled: !controller.busy && controller.canRewind
+                        onClicked: controller.rewind()
+                    }
+                    RoundAction {
+                        objectName: "passAction"
+                        iconName: "close"
+                        text: controller.actionName("pass")
+                        diameter: screen.passDiameter
+                        tint: Theme.palette.error
+                        enabled: !controller.busy
+                        onClicked: controller.swipeTop("pass")
+                    }
+                    RoundAction {
+                        objectName: "superAction"
+                        iconName: "star"
+                        text: controller.actionName("superlike")
+                        diameter: screen.superDiameter
+                        tint: Theme.palette.superLike
+                        enabled: !controller.busy
+                        onClicked: controller.swipeTop("superlike")
+                    }
+                    RoundAction {
+                        objectName: "likeAction"
+                        iconName: "favorite"
+                        text: controller.actionName("like")
+                        diameter: screen.likeDiameter
+                        tint: screen.brandColor
+                        enabled: !controller.busy
+                        onClicked: controller.swipeTop("like")
+                    }
+                    RoundAction {
+                        objectName: "boostAction"
+                        iconName: "bolt"
+                        text: "Внимание — 30 минут в топе"
+                        diameter: screen.smallAction
+                        tint: Theme.palette.boostContent
+                        enabled: !controller.busy && !controller.boosted
+                        onClicked: controller.attention()
                     }
                 }
             }
