@@ -2,30 +2,35 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Velmora.Core
 import Velmora.Widgets
 
 // Shows the toasts asked for through `Toasts`: one floating bar at the bottom. A new toast
 // takes the place of the shown one at once: the old one fades out quickly, the new one follows.
+// The bar is made for the first toast: a window that shows none is on screen sooner.
 Item {
     id: root
     readonly property int leastWidth: 280
     readonly property int mostWidth: 560
 
     // What is on screen now (empty when nothing is).
-    readonly property string message: bar.shownMessage
-    readonly property bool error: bar.shownError
+    readonly property string message: _shownMessage
+    readonly property bool error: _shownError
     property int timeout: 4000
 
     property string _nextMessage
     property bool _nextError: false
     property bool _hasNext: false
+    property string _shownMessage
+    property bool _shownError: false
+    property T.Popup _bar: null
 
     function _show(message: string, error: bool): void {
         _nextMessage = message;
         _nextError = error;
         _hasNext = true;
-        if (bar.shownMessage.length === 0)
+        if (_shownMessage.length === 0)
             _takeNext();
         else
             hide.restart();
@@ -49,9 +54,11 @@ Item {
         hide.stop();
         _hasNext = false;
         _floor = Window.contentItem ? _findFloor(Window.contentItem) : height;
-        bar.shownMessage = _nextMessage;
-        bar.shownError = _nextError;
-        bar.opacity = 0;
+        if (!_bar)
+            _bar = barComponent.createObject(root) as T.Popup;
+        _shownMessage = _nextMessage;
+        _shownError = _nextError;
+        _bar.opacity = 0;
         appear.restart();
         timer.restart();
     }
@@ -66,7 +73,7 @@ Item {
         var items = overlay.children;
         for (var i = 0; i < items.length; ++i) {
             var item = items[i];
-            if (!item || (bar.background && item === bar.background.parent) || !item.visible
+            if (!item || (root._bar && item === root._bar.background.parent) || !item.visible
                 || item.opacity === 0)
                 continue;
             if (item.y <= 0 && item.height >= overlay.height)
@@ -91,54 +98,55 @@ Item {
 
     // A popup of its own so that it floats above open dialogs and sheets too; it never takes
     // focus and lets clicks around it through.
-    Popup {
-        id: bar
-        objectName: "toastBar"
+    Component {
+        id: barComponent
 
-        property string shownMessage
-        property bool shownError: false
+        Popup {
+            id: bar
+            objectName: "toastBar"
 
-        visible: shownMessage.length > 0
-        modal: false
-        focus: false
-        closePolicy: Popup.NoAutoClose
-        z: 1000
-        x: (root.width - width) / 2
-        // Above the bottom of the window and the bars at its foot, or above the top of an open
-        // sheet or dialog, so that the toast never hides the buttons of what is open; it stays
-        // in the window.
-        y: Math.max(Theme.units.spacingS,
-                    Math.min(root.height, root._coveredFrom, root._floor) - height - Theme.units.spacingXl)
-        width: Math.min(root.width - 2 * Theme.units.spacingL, Math.max(bar.implicitContentWidth + 2 * Theme.units.spacingL, root.leastWidth), root.mostWidth)
-        padding: Theme.units.radiusField
-        leftPadding: Theme.units.spacingL
-        rightPadding: Theme.units.spacingL
-        enter: null
-        exit: null
+            visible: root._shownMessage.length > 0
+            modal: false
+            focus: false
+            closePolicy: Popup.NoAutoClose
+            z: 1000
+            x: (root.width - width) / 2
+            // Above the bottom of the window and the bars at its foot, or above the top of an open
+            // sheet or dialog, so that the toast never hides the buttons of what is open; it stays
+            // in the window.
+            y: Math.max(Theme.units.spacingS,
+                        Math.min(root.height, root._coveredFrom, root._floor) - height - Theme.units.spacingXl)
+            width: Math.min(root.width - 2 * Theme.units.spacingL, Math.max(bar.implicitContentWidth + 2 * Theme.units.spacingL, root.leastWidth), root.mostWidth)
+            padding: Theme.units.radiusField
+            leftPadding: Theme.units.spacingL
+            rightPadding: Theme.units.spacingL
+            enter: null
+            exit: null
 
-        background: Rectangle {
-            radius: Theme.units.radiusToast
-            color: bar.shownError ? Theme.palette.error : Theme.palette.inverseSurface
-        }
-        contentItem: Text {
-            text: bar.shownMessage
-            textFormat: Text.PlainText
-            color: bar.shownError ? Theme.palette.onError : Theme.palette.onInverseSurface
-            font.pixelSize: Theme.units.fontBody
-            wrapMode: Text.WordWrap
-            // A notification is spoken by a screen reader as it shows (Orca: "notification …"),
-            // wherever the focus is.
-            readonly property int accessibleRole: Accessible.Notification
-            Accessible.role: Accessible.Notification
-            Accessible.name: text
-            // A click sends the toast away early.
-            TapHandler { onTapped: hide.restart() }
+            background: Rectangle {
+                radius: Theme.units.radiusToast
+                color: root._shownError ? Theme.palette.error : Theme.palette.inverseSurface
+            }
+            contentItem: Text {
+                text: root._shownMessage
+                textFormat: Text.PlainText
+                color: root._shownError ? Theme.palette.onError : Theme.palette.onInverseSurface
+                font.pixelSize: Theme.units.fontBody
+                wrapMode: Text.WordWrap
+                // A notification is spoken by a screen reader as it shows (Orca: "notification …"),
+                // wherever the focus is.
+                readonly property int accessibleRole: Accessible.Notification
+                Accessible.role: Accessible.Notification
+                Accessible.name: text
+                // A click sends the toast away early.
+                TapHandler { onTapped: hide.restart() }
+            }
         }
     }
 
     NumberAnimation {
         id: appear
-        target: bar
+        target: root._bar
         property: "opacity"
         to: 1
         duration: 150
@@ -147,14 +155,14 @@ Item {
         id: hide
         ScriptAction { script: { appear.stop(); timer.stop(); } }
         NumberAnimation {
-            target: bar
+            target: root._bar
             property: "opacity"
             to: 0
             duration: root._hasNext ? 90 : 150
         }
         ScriptAction {
             script: {
-                bar.shownMessage = "";
+                root._shownMessage = "";
                 if (root._hasNext)
                     root._takeNext();
             }
