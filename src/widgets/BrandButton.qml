@@ -87,14 +87,17 @@ Item {
         elide: Text.ElideRight
         Accessible.ignored: true
     }
-    Spinner {
-        objectName: "brandButtonSpinner"
+    // Made the first time the button is busy: most never are.
+    LazyItem {
         anchors.centerIn: parent
-        width: Theme.units.iconMedium
-        height: Theme.units.iconMedium
-        visible: root.busy
-        color: Theme.palette.onPrimary
-        strokeWidth: Theme.units.spinnerStroke
+        wanted: root.busy
+        component: Spinner {
+            objectName: "brandButtonSpinner"
+            width: Theme.units.iconMedium
+            height: Theme.units.iconMedium
+            color: Theme.palette.onPrimary
+            strokeWidth: Theme.units.spinnerStroke
+        }
     }
 
     MouseArea {
