@@ -20,6 +20,10 @@ Item {
     readonly property color superColor: Theme.palette.superLike
     readonly property real edgeInset: 20
     readonly property real superLift: 90
+    // A transparent margin around a moving card's texture: drawn turned, the card's straight
+    // edges are smoothed by the texture's own filtering (its corners are cut already), with no
+    // shader pass of their own.
+    readonly property int layerMargin: 2
     // While the top card is away from its place, the cards are drawn once into textures and
     // moved as such: a frame then draws two quads instead of every photo, fade, chip and line of
     // text again.
@@ -82,20 +86,30 @@ Item {
             height: box.height
             visible: root.controller.view === DiscoverController.Cards
 
-            // Named by the card itself, once: the holder stays out of a screen reader's way.
-            SwipeCard {
-                objectName: "topPerson"
-                anchors.fill: parent
+            // The card with a transparent margin around it, drawn into one texture while it
+            // moves. Named by the card itself, once: the holders stay out of a screen reader's
+            // way.
+            Item {
+                x: -root.layerMargin
+                y: -root.layerMargin
+                width: parent.width + 2 * root.layerMargin
+                height: parent.height + 2 * root.layerMargin
                 layer.enabled: root.moving
                 layer.smooth: true
-                layer.effect: RoundedLayer {}
-                card: root.controller.topCard
-                showDetails: root.showDetails
-                showReport: true
-                showBlock: true
-                onDetailsRequested: root.detailsRequested()
-                onReportRequested: root.reportRequested()
-                onBlockRequested: root.blockRequested()
+                SwipeCard {
+                    objectName: "topPerson"
+                    x: root.layerMargin
+                    y: root.layerMargin
+                    width: top.width
+                    height: top.height
+                    card: root.controller.topCard
+                    showDetails: root.showDetails
+                    showReport: true
+                    showBlock: true
+                    onDetailsRequested: root.detailsRequested()
+                    onReportRequested: root.reportRequested()
+                    onBlockRequested: root.blockRequested()
+                }
             }
             // The glow at the edge the card goes to.
             Rectangle {
@@ -169,17 +183,30 @@ Item {
 
         // The card being swiped away: it leaves from where it was let go and reaches its target
         // in 280 ms, fading to 0.35. It takes no pointer input.
-        SwipeCard {
+        Item {
             id: flyer
-            objectName: "flyingCard"
             width: box.width
             height: box.height
             visible: root.gesture.flying
-            card: root.gesture.flyingCard
-            enabled: false
-            layer.enabled: visible && root.layersWork
-            layer.smooth: true
-            layer.effect: RoundedLayer {}
+
+            Item {
+                x: -root.layerMargin
+                y: -root.layerMargin
+                width: parent.width + 2 * root.layerMargin
+                height: parent.height + 2 * root.layerMargin
+                layer.enabled: flyer.visible && root.layersWork
+                layer.smooth: true
+
+                SwipeCard {
+                    objectName: "flyingCard"
+                    x: root.layerMargin
+                    y: root.layerMargin
+                    width: flyer.width
+                    height: flyer.height
+                    card: root.gesture.flyingCard
+                    enabled: false
+                }
+            }
         }
         ParallelAnimation {
             id: fly
@@ -222,16 +249,5 @@ Item {
                 fly.restart();
             }
         }
-    }
-
-    // A card drawn from its layer's texture, its corners cut as the photo's are.
-    component RoundedLayer: ShaderEffect {
-        readonly property size itemSize: Qt.size(width, height)
-        readonly property real radius: Math.min(Theme.units.radiusCard, width / 2, height / 2)
-        readonly property size cropScale: Qt.size(1, 1)
-        readonly property point cropOffset: Qt.point(0, 0)
-        readonly property color fade: "transparent"
-        readonly property real fadeFrom: 0
-        fragmentShader: "qrc:/velmora/shaders/rounded_photo.frag.qsb"
     }
 }
