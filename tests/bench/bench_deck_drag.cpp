@@ -6,6 +6,15 @@
 // layer of the card taken away at a time, to see what the drawing costs. Then, against the local
 // service when it is built, 50 swipes counting how often the new top card first shows without its
 // photo.
+//
+// Timings on a shared machine wander by 10 % and more between runs of the same build; one child
+// run can instead be counted instruction by instruction, with VELMORA_DRAG_MOVES=40 (fewer moves)
+// and VELMORA_BENCH_PATIENCE=20 (every wait of the run 20 times longer):
+//   valgrind --tool=callgrind bench_deck_drag --run client [layer]
+// The difference to the same run with VELMORA_DRAG_MOVES=0, divided by the moves, is what one
+// frame of the drag costs in instructions: exact, but only a guide to time. The rasteriser's
+// vector code is bound by memory more than by instructions: drawing without a depth buffer took
+// a quarter of its instructions away and no time measurably.
 #include "app/app_scope.h"
 #include "core/secure_store.h"
 #include "providers/deck_actions.h"
@@ -57,6 +66,22 @@ double cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// How long a child run waits for something: `ms`, or that many times VELMORA_BENCH_PATIENCE for
+// a run under a slow tool.
+int patient(int ms)
+{
+    const int factor = qEnvironmentVariableIntValue("VELMORA_BENCH_PATIENCE");
+    return ms * std::max(1, factor);
+}
+
+// The pointer moves of a drag: 300, or VELMORA_DRAG_MOVES.
+int dragMoves()
+{
+    bool given = false;
+    const int moves = qEnvironmentVariableIntValue("VELMORA_DRAG_MOVES", &given);
+    return given ? std::max(0, moves) : 300;
 }
 
 // A camera photo: upright, 9 : 16 as phones take them, taller than the 3 : 4 card.
@@ -132,7 +157,7 @@ double percentile(std::vector<double> values, double p)
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
-// Waits for the window's next frame; false when none came within 2 s.
+// Waits for the window's next frame; false when none came within 2 s (or the run's patience).
 bool nextFrame(QQuickWindow *window)
 {
     QEventLoop loop;
@@ -141,7 +166,7 @@ bool nextFrame(QQuickWindow *window)
         shown = true;
         loop.quit();
     });
-    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(patient(2000), &loop, &QEventLoop::quit);
     loop.exec();
     return shown;
 }
@@ -177,7 +202,7 @@ struct DragFigures
     std::vector<double> update; // the scene's own work: input, bindings, layout, sync
 };
 
-// 300 pointer moves with the button held, from `centre` across the card and back.
+// `dragMoves()` pointer moves with the button held, from `centre` across the card and back.
 DragFigures drag(QQuickWindow *window, QPoint centre)
 {
     DragFigures figures;
@@ -187,7 +212,8 @@ DragFigures drag(QQuickWindow *window, QPoint centre)
     const QMetaObject::Connection rendering = QObject::connect(
         window, &QQuickWindow::beforeRendering, window, [&renderStart] { renderStart = cpuMs(); },
         Qt::DirectConnection);
-    for (int i = 0; i < 300; ++i) {
+    const int moves = dragMoves();
+    for (int i = 0; i < moves; ++i) {
         // Across the card and back, slightly up and down: every stamp and the glow change.
         const QPoint at
             = centre + QPoint(int(100 * std::sin(i / 15.0)), int(-30 * std::sin(i / 40.0)));
@@ -461,11 +487,11 @@ int clientRun(const QString &layer)
     AppScope scope(std::move(overrides));
     Screen screen(scope);
     if (!screen.window
-        || !QTest::qWaitFor([&] { return screen.find("topCard") != nullptr; }, 20000)) {
+        || !QTest::qWaitFor([&] { return screen.find("topCard") != nullptr; }, patient(20000))) {
         std::fprintf(stderr, "the deck did not show\n");
         return 1;
     }
-    QTest::qWait(2000); // photos arrive and settle
+    QTest::qWait(patient(2000)); // photos arrive and settle
     const Memory memory = memoryNow();
     for (const QString &each : layer.split(u',', Qt::SkipEmptyParts))
         stripLayer(screen.window, each);
@@ -495,7 +521,7 @@ int probeRun()
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
     }
-    QTest::qWait(2000);
+    QTest::qWait(patient(2000));
     const Memory memory = memoryNow();
     auto *card = QuickFind::findShown(window->contentItem(), QStringLiteral("probeCard"));
     const QPoint centre
@@ -516,11 +542,11 @@ int shotRun(const QString &file, int width, bool dark)
     AppScope scope(std::move(overrides));
     Screen screen(scope, width, dark);
     if (!screen.window
-        || !QTest::qWaitFor([&] { return screen.find("topCard") != nullptr; }, 20000)) {
+        || !QTest::qWaitFor([&] { return screen.find("topCard") != nullptr; }, patient(20000))) {
         std::fprintf(stderr, "the deck did not show\n");
         return 1;
     }
-    QTest::qWait(2000);
+    QTest::qWait(patient(2000));
     QQuickItem *top = screen.find("topCard");
     const QPoint centre = top->mapToScene(QPointF(top->width() / 2, top->height() / 2)).toPoint();
     QTest::mousePress(screen.window, Qt::LeftButton, {}, centre);
