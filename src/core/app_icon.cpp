@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr int sides[] = {16, 24, 32, 48, 64, 128, 256};
@@ -69,8 +72,7 @@ private:
     {
         auto found = m_images.find(side);
         if (found == m_images.end()) {
-            found = m_images.insert(
-                side, QImage(QStringLiteral(":/velmora/icons/velmora-%1.png").arg(side)));
+            found = m_images.insert(side, appIconImage(side));
         }
         return *found;
     }
@@ -79,6 +81,13 @@ private:
 };
 
 } // namespace
+
+QImage appIconImage(int side)
+{
+    if (std::find(std::begin(sides), std::end(sides), side) == std::end(sides))
+        return {};
+    return QImage(QStringLiteral(":/velmora/icons/velmora-%1.png").arg(side));
+}
 
 QIcon appIcon()
 {

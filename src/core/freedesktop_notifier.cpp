@@ -1,5 +1,7 @@
 #include "freedesktop_notifier.h"
 
+#include "app_icon.h"
+
 #include <QCoroDBusPendingCall>
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -48,8 +50,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, NotificationImage
 
 NotificationImage emblemImage()
 {
-    const QImage image = QImage(QStringLiteral(":/velmora/icons/velmora-64.png"))
-                             .convertToFormat(QImage::Format_RGBA8888);
+    const QImage image = appIconImage(64).convertToFormat(QImage::Format_RGBA8888);
     NotificationImage result;
     if (image.isNull())
         return result;
