@@ -3,6 +3,7 @@
 #include "app/app_scope.h"
 #include "app/qt_language.h"
 #include "app/velmora_app.h"
+#include "app/window_drawing.h"
 #include "core/app_icon.h"
 #include "core/desktop_push_backend.h"
 #include "core/desktop_window.h"
@@ -23,6 +24,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlFileSelector>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -202,6 +204,13 @@ QCoro::Task<> start(Running &run, QStringList arguments,
                          auto *window = qobject_cast<QQuickWindow *>(object);
                          if (!window)
                              return;
+                         setUpWindowDrawing(window);
+                         // No file of ours has variants chosen by file selectors ("+platform"
+                         // folders), and the controls choose their style by import. The engine
+                         // makes its selector with the first file it loads; without it, each
+                         // screen's file no longer has every folder of its path searched for
+                         // such variants, each search one through all the program's resources.
+                         delete run.engine.findChild<QQmlFileSelector *>();
 #ifdef VELMORA_STARTUP_PROBE
                          watchForProbedFrame(window);
 #endif

@@ -13,9 +13,10 @@
 //   valgrind --tool=callgrind bench_deck_drag --run client [layer]
 // The difference to the same run with VELMORA_DRAG_MOVES=0, divided by the moves, is what one
 // frame of the drag costs in instructions: exact, but only a guide to time. The rasteriser's
-// vector code is bound by memory more than by instructions: drawing without a depth buffer took
-// a quarter of its instructions away and no time measurably.
+// vector code is bound by memory more than by instructions: drawing without a depth buffer (as
+// the program now does) took a quarter of its instructions away, but only some 4 % of its time.
 #include "app/app_scope.h"
+#include "app/window_drawing.h"
 #include "core/secure_store.h"
 #include "providers/deck_actions.h"
 #include "providers/session_notifier.h"
@@ -115,7 +116,7 @@ struct Screen
         QQmlComponent component(&engine);
         component.setData(
             "import QtQuick\nimport Velmora\nimport Velmora.Core\n"
-            "Window { id: w; height: 860; visible: true\n"
+            "Window { id: w; height: 860\n"
             "  color: Theme.palette.background\n"
             "  required property AppScope scope\n"
             "  required property bool dark\n"
@@ -128,6 +129,11 @@ struct Screen
         if (!root)
             std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         window = qobject_cast<QQuickWindow *>(root.get());
+        if (window) {
+            // Drawn as the program draws its window.
+            setUpWindowDrawing(window);
+            window->show();
+        }
     }
 
     QQuickItem *find(const char *name) const

@@ -1,4 +1,5 @@
 #include "app/app_scope.h"
+#include "app/window_drawing.h"
 #include "core/push.h"
 #include "core/secure_store.h"
 #include "data/repositories/moderation_repository.h"
@@ -188,10 +189,14 @@ private slots:
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         installImageCache(*m_engine, QUrl(m_scope->apiClient().baseUrl()));
+        // Shown once set up to draw as the program's window does.
+        m_engine->setInitialProperties({{QStringLiteral("visible"), false}});
         m_engine->load(QUrl(QStringLiteral("qrc:/Velmora/app/Main.qml")));
         QCOMPARE(m_engine->rootObjects().size(), 1);
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
         QVERIFY(m_window);
+        setUpWindowDrawing(m_window);
+        m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         // In front, as a window manager puts a new window: an open conversation is polled only
         // then. (This X server has no window manager.)
