@@ -312,12 +312,22 @@ void stripLayer(QQuickWindow *window, const QString &layer)
     }
     if (layer == QLatin1String("textures")) {
         // The cards drawn as they are while they move, not from textures.
-        QList<QQuickItem *> faces = cards;
         if (QQuickItem *top
             = QuickFind::findShown(window->contentItem(), QStringLiteral("topCard")))
-            faces.append(top->childItems().first());
-        for (QQuickItem *face : faces)
-            QQmlProperty::write(face, QStringLiteral("layer.enabled"), false);
+            QQmlProperty::write(top->childItems().first(), QStringLiteral("layer.enabled"), false);
+        if (QQuickItem *under
+            = QuickFind::findShown(window->contentItem(), QStringLiteral("underCard"))) {
+            const QQuickItem *stack = under->parentItem()->parentItem();
+            for (QQuickItem *item : stack->childItems()) {
+                if (item->objectName() == QLatin1String("underTexture"))
+                    QQmlProperty::write(item, QStringLiteral("sourceItem"),
+                                        QVariant::fromValue(nullptr));
+            }
+            for (QQuickItem *item : under->parentItem()->childItems()) {
+                if (item->objectName() == QLatin1String("underShown"))
+                    QQmlProperty::write(item, QStringLiteral("visible"), false);
+            }
+        }
         return;
     }
     if (layer == QLatin1String("pane")) {
@@ -365,11 +375,16 @@ void stripLayer(QQuickWindow *window, const QString &layer)
             item->setVisible(false);
         else if (layer == QLatin1String("text") && type.startsWith("QQuickText"))
             item->setVisible(false);
-        else if ((layer == QLatin1String("glow")
-                  && item->objectName() == QLatin1String("swipeGlow"))
-                 || (layer == QLatin1String("under")
-                     && item->objectName() == QLatin1String("underCard")))
+        else if (layer == QLatin1String("glow")
+                 && item->objectName() == QLatin1String("swipeGlow")) {
             QQmlProperty::write(item, QStringLiteral("visible"), false); // and drop its binding
+            // The moving card's texture is drawn with the glow: drawn plainly instead.
+            QQmlProperty::write(item->parentItem()->childItems().first(),
+                                QStringLiteral("layer.effect"), QVariant::fromValue(nullptr));
+        } else if (layer == QLatin1String("under")
+                   && item->objectName() == QLatin1String("underCard"))
+            // The next card with what draws it while the top card moves.
+            QQmlProperty::write(item->parentItem(), QStringLiteral("visible"), false);
         else if (layer == QLatin1String("stamps")
                  && item->objectName().endsWith(QLatin1String("Stamp")))
             QQmlProperty::write(item, QStringLiteral("look"),

@@ -33,6 +33,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
@@ -291,6 +294,29 @@ private slots:
         for (int step = 1; step <= 10; ++step)
             QTest::mouseMove(m_window, start + QPoint(step * 10, -step));
         shootAll("deck-drag");
+        // Meanwhile the cards are drawn from textures: the next card only where it shows, the
+        // glow in the top card's own pass. Drawn plainly, the frame looks the same but for the
+        // smoothing of the turned card's edges and letters.
+        QQuickItem *stack = find("cardStack");
+        QVERIFY(stack->property("moving").toBool());
+        spin(400); // back in the light palette at the window's own size
+        const QImage fast = m_window->grabWindow();
+        stack->setProperty("layersWork", false);
+        const QImage plain = m_window->grabWindow();
+        stack->setProperty("layersWork", true);
+        QVERIFY(stack->property("moving").toBool());
+        QCOMPARE(fast.size(), plain.size());
+        qsizetype apart = 0;
+        for (int y = 0; y < fast.height(); ++y) {
+            for (int x = 0; x < fast.width(); ++x) {
+                const QRgb a = fast.pixel(x, y), b = plain.pixel(x, y);
+                apart += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                   std::abs(qBlue(a) - qBlue(b))})
+                         > 24;
+            }
+        }
+        QVERIFY2(apart < fast.width() * fast.height() / 100,
+                 qPrintable(QStringLiteral("%1 pixels apart").arg(apart)));
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, start + QPoint(100, -10));
         spin(400);
 

@@ -1,9 +1,13 @@
 // The numbers of a swipe: what a release decides, how far the card turns, how the stamps, the
-// glow and the next card follow the drag, and the photo paging.
+// glow and the next card follow the drag, the photo paging, and which parts of the next card
+// are drawn while the top card moves over it.
 #include "features/discover/swipe_math.h"
 #include "support/test_registry.h"
+#include "widgets/uncovered_texture.h"
 
 #include <QtTest>
+
+#include <cmath>
 
 Q_DECLARE_METATYPE(std::optional<SwipeAction>)
 
@@ -137,6 +141,107 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, expected);
         QCOMPARE(swipe::flip(index, delta, count), expected);
+    }
+
+    // The next card is drawn where the moving top card may leave it in sight, each point once
+    // (it is translucent: a point drawn twice would show darker), and little of it beneath.
+    void nextCardDrawnOnceWhereSeen_data()
+    {
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<double>("turn");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("a little right") << QPointF(8, 0) << 0.8 << 0.94;
+        QTest::newRow("right and turned") << QPointF(90, -20) << 8.8 << 0.98;
+        QTest::newRow("left and turned back") << QPointF(-120, 10) << -15.5 << 1.0;
+        QTest::newRow("straight up") << QPointF(0, -110) << 0.0 << 1.0;
+        QTest::newRow("down and right") << QPointF(40, 45) << 4.0 << 0.96;
+        QTest::newRow("turned in place") << QPointF(0, 0) << 15.0 << 0.94;
+        QTest::newRow("far away") << QPointF(700, -120) << 15.5 << 1.0;
+    }
+    void nextCardDrawnOnceWhereSeen()
+    {
+        QFETCH(QPointF, offset);
+        QFETCH(double, turn);
+        QFETCH(double, scale);
+        const QSizeF box(420, 560);
+        const double radius = 20;
+        const double inset = 2;
+        const QList<QRectF> parts = UncoveredTexture::shownParts(
+            QRectF(QPointF(0, 0), box), swipe::topCover(box, scale, offset, turn, radius, inset),
+            16);
+        const QPointF centre(box.width() / 2, box.height() / 2);
+        const double angle = -turn * M_PI / 180;
+        // Whether the top card's drawn shape (its rounded rectangle, its outer 2 px smoothed)
+        // hides the next card's point `p` (in the next card's own coordinates).
+        const auto hidden = [&](QPointF p) {
+            const QPointF d = centre + (p - centre) * scale - offset - centre;
+            const QPointF q(d.x() * std::cos(angle) - d.y() * std::sin(angle),
+                            d.x() * std::sin(angle) + d.y() * std::cos(angle));
+            const double halfW = box.width() / 2 - inset;
+            const double halfH = box.height() / 2 - inset;
+            const double r = radius - inset;
+            const double ex = std::max(0.0, std::abs(q.x()) - (halfW - r));
+            const double ey = std::max(0.0, std::abs(q.y()) - (halfH - r));
+            return std::abs(q.x()) <= halfW && std::abs(q.y()) <= halfH
+                   && ex * ex + ey * ey <= r * r;
+        };
+        int seen = 0;
+        int beneath = 0;
+        int drawnBeneath = 0;
+        for (double x = 0.3; x < box.width(); x += 2.5) {
+            for (double y = 0.3; y < box.height(); y += 2.5) {
+                const QPointF p(x, y);
+                const auto times = std::count_if(parts.begin(), parts.end(), [&](const QRectF &r) {
+                    return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top()
+                           && p.y() < r.bottom();
+                });
+                QVERIFY2(
+                    times <= 1,
+                    qPrintable(QStringLiteral("(%1, %2) drawn %3 times").arg(x).arg(y).arg(times)));
+                if (hidden(p)) {
+                    ++beneath;
+                    drawnBeneath += int(times);
+                } else {
+                    ++seen;
+                    QVERIFY2(
+                        times == 1,
+                        qPrintable(QStringLiteral("(%1, %2) in sight, not drawn").arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(seen > 0);
+        // Beneath the top card only a band's slant along its edges is drawn.
+        QVERIFY2(
+            drawnBeneath <= beneath / 25 + 100,
+            qPrintable(
+                QStringLiteral("%1 of %2 hidden points drawn").arg(drawnBeneath).arg(beneath)));
+    }
+
+    void shownPartsWithoutCover_data()
+    {
+        QTest::addColumn<QList<QPointF>>("cover");
+        QTest::addColumn<double>("area");
+        const QRectF box(0, 0, 100, 80);
+        QTest::newRow("no cover") << QList<QPointF>() << 8000.0;
+        QTest::newRow("two points cover nothing") << QList<QPointF>{{0, 0}, {100, 80}} << 8000.0;
+        QTest::newRow("beside the box")
+            << QList<QPointF>{{200, 0}, {300, 0}, {300, 80}, {200, 80}} << 8000.0;
+        QTest::newRow("over all of it")
+            << QList<QPointF>{{-10, -10}, {110, -10}, {110, 90}, {-10, 90}} << 0.0;
+        QTest::newRow("its right half")
+            << QList<QPointF>{{50, -10}, {110, -10}, {110, 90}, {50, 90}} << 4000.0;
+    }
+    void shownPartsWithoutCover()
+    {
+        QFETCH(QList<QPointF>, cover);
+        QFETCH(double, area);
+        double drawn = 0;
+        const QList<QRectF> parts = UncoveredTexture::shownParts(QRectF(0, 0, 100, 80), cover, 16);
+        for (const QRectF &part : parts)
+            drawn += part.width() * part.height();
+        QCOMPARE(drawn, area);
+        // Bands with the same sides are drawn as one rectangle.
+        QVERIFY(parts.size() <= 1);
     }
 };
 

@@ -27,9 +27,10 @@ Item {
     // While the top card is away from its place, the cards are drawn once into textures and
     // moved as such: a frame then draws two quads instead of every photo, fade, chip and line of
     // text again.
-    // The software renderer runs no shaders: there the cards are always drawn as they are.
-    readonly property bool layersWork: GraphicsInfo.api !== GraphicsInfo.Software
-                                       && GraphicsInfo.api !== GraphicsInfo.Unknown
+    // The software renderer runs no shaders: there the cards are always drawn as they are (as
+    // they are everywhere with this off: a test compares the two).
+    property bool layersWork: GraphicsInfo.api !== GraphicsInfo.Software
+                              && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property bool awayFromPlace: top.x !== 0 || top.y !== 0 || top.rotation !== 0
     readonly property bool moving: awayFromPlace && layersWork
     // Whether a card moves (dragged, snapping back or flying off): the screen around the cards
@@ -64,19 +65,44 @@ Item {
                 fillMode: Image.PreserveAspectCrop
             }
         }
-        SwipeCard {
-            objectName: "underCard"
-            // A preview of what comes next: nothing on it can be used or is read out.
-            enabled: false
-            Accessible.ignored: true
+        // The next card, growing as the top card goes. While the top card moves, the next card
+        // is drawn once into a texture and then only where the top card leaves it in sight: the
+        // part beneath the top card's opaque face would be drawn for nothing in every frame.
+        Item {
+            id: under
             anchors.fill: parent
             visible: root.controller.hasUnder
-            card: root.controller.underCard
             scale: 0.94 + 0.06 * root.gesture.nextProgress
             opacity: 0.55 + 0.45 * root.gesture.nextProgress
-            // Never turned: its texture, corners cut already, is drawn as it is.
-            layer.enabled: root.moving
-            layer.smooth: true
+
+            SwipeCard {
+                id: underCard
+                objectName: "underCard"
+                // A preview of what comes next: nothing on it can be used or is read out.
+                enabled: false
+                Accessible.ignored: true
+                anchors.fill: parent
+                card: root.controller.underCard
+            }
+            UncoveredTexture {
+                objectName: "underShown"
+                anchors.fill: parent
+                visible: root.moving
+                source: underTexture
+                cover: root.moving ? root.gesture.topCover(Qt.size(width, height), under.scale,
+                                                           Qt.point(top.x, top.y), top.rotation,
+                                                           Theme.units.radiusCard, root.layerMargin)
+                                   : []
+            }
+        }
+        // The next card's face as it is, unscaled and opaque: drawn anew only when it changes.
+        ShaderEffectSource {
+            id: underTexture
+            objectName: "underTexture"
+            visible: false
+            sourceItem: root.moving ? underCard : null
+            hideSource: true
+            smooth: true
         }
 
         Item {
@@ -96,6 +122,14 @@ Item {
                 height: parent.height + 2 * root.layerMargin
                 layer.enabled: root.moving
                 layer.smooth: true
+                // The glow is drawn with the texture, in the same pass.
+                layer.effect: ShaderEffect {
+                    readonly property color tint: glow.strong
+                    readonly property point margin: Qt.point(root.layerMargin / width, root.layerMargin / height)
+                    readonly property real edge: root.gesture.glowEdge === SwipeGesture.Left ? 0
+                                               : root.gesture.glowEdge === SwipeGesture.Right ? 1 : 2
+                    fragmentShader: "qrc:/velmora/shaders/swipe_glow.frag.qsb"
+                }
                 SwipeCard {
                     objectName: "topPerson"
                     x: root.layerMargin
@@ -117,7 +151,8 @@ Item {
                 objectName: "swipeGlow"
                 anchors.fill: parent
                 radius: Theme.units.radiusCard
-                visible: root.gesture.glowStrength > 0
+                // While the card moves, its texture is drawn with the glow.
+                visible: root.gesture.glowStrength > 0 && !root.moving
                 readonly property color tint: root.gesture.glowEdge === SwipeGesture.Bottom ? root.superColor
                                             : root.gesture.glowEdge === SwipeGesture.Right ? root.likeColor
                                             : Theme.palette.error

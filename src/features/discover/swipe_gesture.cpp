@@ -66,6 +66,15 @@ QVariantMap SwipeGesture::stamp(double p, double angle) const
             {QStringLiteral("scale"), s.scale}};
 }
 
+QVariantList SwipeGesture::topCover(QSizeF box, double underScale, QPointF topOffset,
+                                    double topTurn, double radius, double inset) const
+{
+    QVariantList points;
+    for (const QPointF &point : swipe::topCover(box, underScale, topOffset, topTurn, radius, inset))
+        points.append(point);
+    return points;
+}
+
 void SwipeGesture::setDrag(QPointF drag, bool snappingBack)
 {
     if (drag == m_drag && snappingBack == m_snappingBack)

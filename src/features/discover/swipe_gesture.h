@@ -5,8 +5,10 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QSizeF>
 #include <QTimer>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -81,6 +83,11 @@ public:
     void landSoon();
     // How a stamp looks at strength `p`: {visible, opacity, rotation (degrees), scale}.
     Q_INVOKABLE QVariantMap stamp(double p, double angle) const;
+    // The part of the next card (a box of size `box` at `underScale`) that the top card, moved
+    // to `topOffset` and turned by `topTurn` degrees, surely hides (`swipe::topCover`): points in
+    // the next card's own coordinates.
+    Q_INVOKABLE QVariantList topCover(QSizeF box, double underScale, QPointF topOffset,
+                                      double topTurn, double radius, double inset) const;
 
 signals:
     void dragChanged();

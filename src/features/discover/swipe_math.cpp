@@ -1,5 +1,7 @@
 #include "swipe_math.h"
 
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,6 +84,33 @@ int flip(int index, int delta, int count)
 {
     const int next = index + delta;
     return next >= 0 && next < count ? next : index;
+}
+
+QList<QPointF> topCover(QSizeF box, double underScale, QPointF topOffset, double topTurnDegrees,
+                        double radius, double inset)
+{
+    const QRectF top = QRectF(QPointF(0, 0), box).adjusted(inset, inset, -inset, -inset);
+    if (top.isEmpty() || underScale <= 0)
+        return {};
+    // The chord where a corner's rounding begins and ends lies inside the rounding.
+    const double cut = std::clamp(radius - inset, 0.0, std::min(top.width(), top.height()) / 2);
+    const QList<QPointF> corners{
+        {top.left() + cut, top.top()},     {top.right() - cut, top.top()},
+        {top.right(), top.top() + cut},    {top.right(), top.bottom() - cut},
+        {top.right() - cut, top.bottom()}, {top.left() + cut, top.bottom()},
+        {top.left(), top.bottom() - cut},  {top.left(), top.top() + cut}};
+    const QPointF centre(box.width() / 2, box.height() / 2);
+    QTransform seen;
+    seen.translate(centre.x(), centre.y());
+    seen.scale(1 / underScale, 1 / underScale);
+    seen.translate(topOffset.x(), topOffset.y());
+    seen.rotate(topTurnDegrees);
+    seen.translate(-centre.x(), -centre.y());
+    QList<QPointF> shape;
+    shape.reserve(corners.size());
+    for (const QPointF &corner : corners)
+        shape.append(seen.map(corner));
+    return shape;
 }
 
 } // namespace swipe

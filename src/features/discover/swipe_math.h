@@ -2,7 +2,9 @@
 
 #include "models/deck.h"
 
+#include <QList>
 #include <QPointF>
+#include <QSizeF>
 
 #include <optional>
 
@@ -60,5 +62,13 @@ Glow glow(double x, double u);
 
 // The photo index after a tap on one half of the card: no wrap-around.
 int flip(int index, int delta, int count);
+
+// What the top card surely hides of the next card, as a convex polygon in the next card's own
+// coordinates: the box of size `box` moved by `topOffset` and turned by `topTurnDegrees` about
+// its centre, seen from the next card (the same box scaled by `underScale` about its centre).
+// Only what the top card draws opaque counts: its rectangle `inset` px in from its edges (which
+// its drawing smooths), each corner cut straight where its rounding of `radius` begins.
+QList<QPointF> topCover(QSizeF box, double underScale, QPointF topOffset, double topTurnDegrees,
+                        double radius, double inset);
 
 } // namespace swipe
