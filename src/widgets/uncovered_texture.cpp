@@ -1,11 +1,14 @@
 #include "uncovered_texture.h"
 
 #include <QSGGeometryNode>
+#include <QSGMaterial>
+#include <QSGMaterialShader>
 #include <QSGTexture>
 #include <QSGTextureMaterial>
 #include <QSGTextureProvider>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -35,33 +38,114 @@ std::optional<std::pair<double, double>> crossing(const QList<QPointF> &shape, d
     return std::pair(low, high);
 }
 
-// Draws the parts with the texture stretched over the item's box. The texture is brought up to
-// date before each frame: a ShaderEffectSource's is drawn anew only when its item has changed.
+// A texture drawn as it is, without blending: Qt's own opaque texture material is blended
+// all the same when the window draws without a depth buffer (ours does).
+class OpaqueTextureMaterial : public QSGMaterial
+{
+public:
+    QSGTexture *texture = nullptr;
+    QSGTexture::Filtering filtering = QSGTexture::Nearest;
+
+    QSGMaterialType *type() const override
+    {
+        static QSGMaterialType type;
+        return &type;
+    }
+    int compare(const QSGMaterial *other) const override
+    {
+        const auto *that = static_cast<const OpaqueTextureMaterial *>(other);
+        if (texture != that->texture)
+            return texture < that->texture ? -1 : 1;
+        return int(filtering) - int(that->filtering);
+    }
+    QSGMaterialShader *createShader(QSGRendererInterface::RenderMode) const override;
+};
+
+class OpaqueTextureShader : public QSGMaterialShader
+{
+public:
+    OpaqueTextureShader()
+    {
+        setShaderFileName(VertexStage, QStringLiteral(":/velmora/shaders/opaque_texture.vert.qsb"));
+        setShaderFileName(FragmentStage,
+                          QStringLiteral(":/velmora/shaders/opaque_texture.frag.qsb"));
+        setFlag(UpdatesGraphicsPipelineState);
+    }
+
+    bool updateUniformData(RenderState &state, QSGMaterial *, QSGMaterial *) override
+    {
+        if (!state.isMatrixDirty())
+            return false;
+        const QMatrix4x4 matrix = state.combinedMatrix();
+        std::memcpy(state.uniformData()->data(), matrix.constData(), 64);
+        return true;
+    }
+
+    void updateSampledImage(RenderState &state, int, QSGTexture **texture, QSGMaterial *newMaterial,
+                            QSGMaterial *) override
+    {
+        auto *material = static_cast<OpaqueTextureMaterial *>(newMaterial);
+        material->texture->setFiltering(material->filtering);
+        material->texture->commitTextureOperations(state.rhi(), state.resourceUpdateBatch());
+        *texture = material->texture;
+    }
+
+    bool updateGraphicsPipelineState(RenderState &, GraphicsPipelineState *ps, QSGMaterial *,
+                                     QSGMaterial *) override
+    {
+        if (!ps->blendEnable)
+            return false;
+        ps->blendEnable = false;
+        return true;
+    }
+};
+
+QSGMaterialShader *OpaqueTextureMaterial::createShader(QSGRendererInterface::RenderMode) const
+{
+    return new OpaqueTextureShader;
+}
+
+// Draws the parts with the texture stretched over the item's box, blended with what lies
+// beneath unless the texture is opaque. The texture is brought up to date before each frame: a
+// ShaderEffectSource's is drawn anew only when its item has changed.
 class PartsNode : public QSGGeometryNode
 {
 public:
-    PartsNode()
+    explicit PartsNode(bool opaque)
         : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0)
+        , m_opaque(opaque)
     {
         m_geometry.setDrawingMode(QSGGeometry::DrawTriangles);
-        m_material.setFiltering(QSGTexture::Linear);
         setGeometry(&m_geometry);
-        setMaterial(&m_material);
+        if (opaque)
+            setMaterial(&m_opaqueMaterial);
+        else
+            setMaterial(&m_material);
         setFlag(UsePreprocess);
     }
 
+    bool isOpaque() const { return m_opaque; }
+
     void preprocess() override
     {
-        if (auto *dynamic = qobject_cast<QSGDynamicTexture *>(m_material.texture());
+        if (auto *dynamic = qobject_cast<QSGDynamicTexture *>(texture());
             dynamic && dynamic->updateTexture())
             markDirty(DirtyMaterial);
     }
 
-    void setTexture(QSGTexture *texture)
+    void setTexture(QSGTexture *texture, QSGTexture::Filtering filtering)
     {
-        if (m_material.texture() == texture)
-            return;
-        m_material.setTexture(texture);
+        if (m_opaque) {
+            if (m_opaqueMaterial.texture == texture && m_opaqueMaterial.filtering == filtering)
+                return;
+            m_opaqueMaterial.texture = texture;
+            m_opaqueMaterial.filtering = filtering;
+        } else {
+            if (m_material.texture() == texture && m_material.filtering() == filtering)
+                return;
+            m_material.setTexture(texture);
+            m_material.setFiltering(filtering);
+        }
         markDirty(DirtyMaterial);
     }
 
@@ -87,7 +171,14 @@ public:
     }
 
 private:
+    QSGTexture *texture() const
+    {
+        return m_opaque ? m_opaqueMaterial.texture : m_material.texture();
+    }
+
     QSGGeometry m_geometry;
+    bool m_opaque;
+    OpaqueTextureMaterial m_opaqueMaterial;
     QSGTextureMaterial m_material;
 };
 
@@ -97,6 +188,7 @@ UncoveredTexture::UncoveredTexture(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
+    connect(this, &QQuickItem::smoothChanged, this, &QQuickItem::update);
 }
 
 void UncoveredTexture::setSource(QQuickItem *source)
@@ -117,6 +209,15 @@ void UncoveredTexture::setCover(const QVariantList &cover)
     for (const QVariant &point : cover)
         m_cover.append(point.toPointF());
     emit coverChanged();
+    update();
+}
+
+void UncoveredTexture::setOpaque(bool opaque)
+{
+    if (opaque == m_opaque)
+        return;
+    m_opaque = opaque;
+    emit opaqueChanged();
     update();
 }
 
@@ -193,8 +294,14 @@ QSGNode *UncoveredTexture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
-    auto *node = old ? static_cast<PartsNode *>(old) : new PartsNode;
-    node->setTexture(texture);
+    auto *node = static_cast<PartsNode *>(old);
+    if (node && node->isOpaque() != m_opaque) {
+        delete node;
+        node = nullptr;
+    }
+    if (!node)
+        node = new PartsNode(m_opaque);
+    node->setTexture(texture, smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
     node->setParts(shownParts(QRectF(QPointF(0, 0), box), m_cover, bandHeight), box,
                    texture->normalizedTextureSubRect());
     return node;

@@ -21,6 +21,9 @@ class UncoveredTexture : public QQuickItem
     Q_PROPERTY(QQuickItem *source READ source WRITE setSource NOTIFY sourceChanged FINAL)
     // A list of points; fewer than three: nothing is covered.
     Q_PROPERTY(QVariantList cover READ cover WRITE setCover NOTIFY coverChanged FINAL)
+    // The texture has no transparent pixel: it replaces what lies beneath instead of being
+    // blended with it, which a software rasteriser does at the speed of a copy.
+    Q_PROPERTY(bool opaque READ opaque WRITE setOpaque NOTIFY opaqueChanged FINAL)
 
 public:
     explicit UncoveredTexture(QQuickItem *parent = nullptr);
@@ -29,6 +32,8 @@ public:
     void setSource(QQuickItem *source);
     QVariantList cover() const { return m_coverValue; }
     void setCover(const QVariantList &cover);
+    bool opaque() const { return m_opaque; }
+    void setOpaque(bool opaque);
 
     // The rectangles that draw every point of `area` outside the convex polygon `cover` once:
     // `area` cut into bands `band` high, each band without the stretch of it that lies wholly
@@ -39,6 +44,7 @@ public:
 signals:
     void sourceChanged();
     void coverChanged();
+    void opaqueChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -51,6 +57,7 @@ private:
     QPointer<QQuickItem> m_source;
     QVariantList m_coverValue;
     QList<QPointF> m_cover;
+    bool m_opaque = false;
     // Read and written on the render thread only (while this item is synchronised).
     QPointer<QSGTextureProvider> m_provider;
     QMetaObject::Connection m_providerWatch;

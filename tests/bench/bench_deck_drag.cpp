@@ -332,8 +332,8 @@ void stripLayer(QQuickWindow *window, const QString &layer)
     }
     if (layer == QLatin1String("pane")) {
         if (QQuickItem *pane
-            = QuickFind::findShown(window->contentItem(), QStringLiteral("deckDetails")))
-            pane->parentItem()->setOpacity(0);
+            = QuickFind::findShown(window->contentItem(), QStringLiteral("deckPane")))
+            pane->setOpacity(0);
         return;
     }
     if (layer == QLatin1String("backgrounds")) {

@@ -284,6 +284,11 @@ private slots:
         // One pane at 800 px, the card and the whole profile side by side at 1280 px.
         QTRY_VERIFY_WITH_TIMEOUT(find("topCard") && find("topCard")->isVisible(), 10000);
         spin(1500); // photos arrive
+        // Once the first photo shows, the deck has been drawn once the way a drag draws it, at
+        // rest: the first drag does not wait for the rasteriser to build its programs.
+        QTRY_VERIFY_WITH_TIMEOUT(find("cardStack")->property("warmed").toBool()
+                                     && !find("cardStack")->property("warming").toBool(),
+                                 5000);
         shootAll("deck");
 
         // Mid-drag to the right: the card tilts, "ЛАЙК" and the green glow grow.

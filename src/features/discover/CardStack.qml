@@ -32,14 +32,35 @@ Item {
     property bool layersWork: GraphicsInfo.api !== GraphicsInfo.Software
                               && GraphicsInfo.api !== GraphicsInfo.Unknown
     readonly property bool awayFromPlace: top.x !== 0 || top.y !== 0 || top.rotation !== 0
-    readonly property bool moving: awayFromPlace && layersWork
+    readonly property bool moving: (awayFromPlace || warming) && layersWork
     // Whether a card moves (dragged, snapping back or flying off): the screen around the cards
     // is still meanwhile and can be drawn more cheaply.
-    readonly property bool inMotion: awayFromPlace || gesture.flying
+    readonly property bool inMotion: awayFromPlace || gesture.flying || warming
+    // A rasteriser builds its programs for this way of drawing when it is first used: on a
+    // software one, some tenths of a second of stutter at the first drag. The deck is drawn so
+    // once, at rest, where it looks the same, when its first photo has come.
+    property bool warming: false
+    property bool warmed: false
 
     signal detailsRequested()
     signal reportRequested()
     signal blockRequested()
+
+    Timer {
+        running: root.layersWork && !root.warmed && topPerson.photoShown
+                 && root.controller.view === DiscoverController.Cards
+        interval: 300
+        onTriggered: {
+            root.warmed = true;
+            root.warming = true;
+            warmingDone.start();
+        }
+    }
+    Timer {
+        id: warmingDone
+        interval: 100
+        onTriggered: root.warming = false
+    }
 
     Item {
         id: box
@@ -131,6 +152,7 @@ Item {
                     fragmentShader: "qrc:/velmora/shaders/swipe_glow.frag.qsb"
                 }
                 SwipeCard {
+                    id: topPerson
                     objectName: "topPerson"
                     x: root.layerMargin
                     y: root.layerMargin

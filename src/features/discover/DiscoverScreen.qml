@@ -384,25 +384,55 @@ Page {
                             onReportRequested: controller.report(reportSheet.request)
                             onBlockRequested: controller.block(blockConfirm.request)
                         }
-                        Rectangle {
+                        Item {
+                            id: paneSlot
+                            objectName: "deckPane"
                             visible: screen.twoPanes
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             Layout.preferredWidth: 1
-                            radius: Theme.units.radiusCard
-                            color: Theme.palette.surface
                             // The pane does not change while a card moves: drawn once into a
-                            // texture, each frame of the drag shows it as one piece.
-                            layer.enabled: cardStack.inMotion && cardStack.layersWork
-                            ProfileDetails {
-                                id: deckDetails
-                                objectName: "deckDetails"
-                                Component.onCompleted: screen.deckDetails = deckDetails
+                            // texture with the page's colour in its corners, each frame of the
+                            // drag copies it as one opaque piece.
+                            readonly property bool still: cardStack.inMotion && cardStack.layersWork
+
+                            Item {
+                                id: paneFace
                                 anchors.fill: parent
-                                anchors.topMargin: Theme.units.spacingM
-                                scope: screen.context.scope
-                                card: controller.topCard
-                                inSheet: false
+                                Rectangle {
+                                    anchors.fill: parent
+                                    visible: paneSlot.still
+                                    color: Theme.palette.background
+                                }
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: Theme.units.radiusCard
+                                    color: Theme.palette.surface
+                                    ProfileDetails {
+                                        id: deckDetails
+                                        objectName: "deckDetails"
+                                        Component.onCompleted: screen.deckDetails = deckDetails
+                                        anchors.fill: parent
+                                        anchors.topMargin: Theme.units.spacingM
+                                        scope: screen.context.scope
+                                        card: controller.topCard
+                                        inSheet: false
+                                    }
+                                }
+                            }
+                            ShaderEffectSource {
+                                id: paneTexture
+                                visible: false
+                                sourceItem: paneSlot.still ? paneFace : null
+                                hideSource: true
+                                smooth: false
+                            }
+                            UncoveredTexture {
+                                anchors.fill: parent
+                                visible: paneSlot.still
+                                source: paneTexture
+                                opaque: true
+                                smooth: false
                             }
                         }
                     }

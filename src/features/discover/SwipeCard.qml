@@ -21,6 +21,8 @@ Item {
     property bool showBlock: false
     readonly property bool interactive: showDetails || showReport || showBlock
     readonly property alias title: person.title
+    // Whether the photo (not its placeholder) is shown.
+    readonly property bool photoShown: photo.ready
 
     readonly property color likedColor: Theme.palette.brand
     readonly property color boostColor: Theme.palette.boost

@@ -20,22 +20,34 @@ Item {
     implicitWidth: body.implicitWidth
     implicitHeight: body.implicitHeight
     visible: look.visible
-    opacity: look.opacity
     rotation: look.rotation
     scale: look.scale
     Accessible.ignored: true
 
-    // The glow: the colour spreading around the box.
+    // How strongly the stamp shows, 0 … 1: its glow and its box are drawn in the one colour,
+    // so where they lie over each other their alphas combine into one, drawn once.
+    readonly property real strength: look.opacity
+    // How much of what lies beneath shows through the glow's steps from `step` outwards.
+    function through(step) {
+        let rest = 1;
+        for (let i = step; i < 3; ++i)
+            rest *= 1 - root.strength * 0.45 * root.strength / (i + 2);
+        return rest;
+    }
+
+    // The glow: the colour spreading around the box in three steps, each step a band from the
+    // step inside it outwards.
     Repeater {
         model: 3
         delegate: Rectangle {
             required property int index
             anchors.centerIn: body
-            width: body.width + (index + 1) * 8 * root.look.opacity
-            height: body.height + (index + 1) * 8 * root.look.opacity
+            width: body.width + (index + 1) * 8 * root.strength
+            height: body.height + (index + 1) * 8 * root.strength
             radius: Theme.units.radiusField + (index + 1) * Theme.units.spacingXs
-            color: root.color
-            opacity: 0.45 * root.look.opacity / (index + 2)
+            color: "transparent"
+            border.width: 4 * root.strength
+            border.color: Theme.alpha(root.color, 1 - root.through(index))
         }
     }
     Rectangle {
@@ -44,12 +56,14 @@ Item {
         implicitHeight: row.implicitHeight + Theme.units.radiusField
         radius: Theme.units.radiusField
         border.width: root.strokeWidth
-        border.color: root.color
-        color: Theme.alpha(root.color, 0.16 + 0.24 * root.look.opacity)
+        border.color: Theme.alpha(root.color, 1 - root.through(0) * (1 - root.strength))
+        color: Theme.alpha(root.color,
+                           1 - root.through(0) * (1 - root.strength * (0.16 + 0.24 * root.strength)))
 
         Row {
             id: row
             anchors.centerIn: parent
+            opacity: root.strength
             spacing: Theme.units.spacingS
             Icon {
                 name: root.iconName
