@@ -2,8 +2,6 @@
 #include "core/env.h"
 #include "widgets/image_cache.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #ifdef Q_OS_WIN
 #include "win32/host_win32.h"
 #include "win32/host_window.h"
@@ -13,10 +11,6 @@
 #include <string>
 #include <vector>
 #endif
-
-Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
 
 int main(int argc, char **argv)
 {

@@ -30,16 +30,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
 
 namespace {
 constexpr int messages = 1000;

@@ -45,7 +45,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoroTask>
 
@@ -56,10 +55,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
 
 namespace {
 double cpuMs()

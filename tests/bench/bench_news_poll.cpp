@@ -31,7 +31,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,10 +39,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
 
 namespace {
 

@@ -31,14 +31,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cstdlib>
-
-Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
 
 // The client as the program builds it, against the local service with its demo data.
 class TestEndToEnd : public QObject

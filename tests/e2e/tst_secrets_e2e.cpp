@@ -21,11 +21,6 @@
 #include <QTest>
 #include <QUrl>
 #include <QUuid>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
 
 namespace {
 

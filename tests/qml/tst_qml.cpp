@@ -33,14 +33,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_CorePlugin)
-Q_IMPORT_QML_PLUGIN(Velmora_WidgetsPlugin)
 
 // What the QML tests may change in the fake service, as the context property `testSupport`.
 class TestSupport : public QObject
