@@ -40,8 +40,9 @@ StackView {
     }
 
     Component.onCompleted: {
-        for (const path of router.stack(stackId))
-            view.pushPage(path, StackView.Immediate)
+        var paths = view.router.stack(view.stackId);
+        for (var i = 0; i < paths.length; ++i)
+            view.pushPage(paths[i], StackView.Immediate);
     }
 
     Connections {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Layouts
 import Velmora.Core
 import Velmora.Widgets
 
@@ -30,8 +29,6 @@ Item {
 
     implicitWidth: Math.max(label.implicitWidth + _iconRoom + 2 * Theme.units.spacingXl, root.leastWidth)
     implicitHeight: Theme.units.buttonHeight
-    Layout.fillWidth: true
-    Layout.preferredHeight: Theme.units.buttonHeight
     opacity: busy ? 0.6 : (enabled ? 1 : 0.38)
     activeFocusOnTab: true
 
@@ -87,18 +84,21 @@ Item {
         elide: Text.ElideRight
         Accessible.ignored: true
     }
-    // Made the first time the button is busy: most never are.
-    LazyItem {
+    // Made the first time the button is busy (most never are), by its address: a screen's
+    // buttons are loaded without the spinner's file.
+    Loader {
+        id: spinner
         anchors.centerIn: parent
-        wanted: root.busy
-        component: Spinner {
-            objectName: "brandButtonSpinner"
-            width: Theme.units.iconMedium
-            height: Theme.units.iconMedium
-            color: Theme.palette.onPrimary
-            strokeWidth: Theme.units.spinnerStroke
+        visible: root.busy
+
+        function build(): void {
+            if (root.busy && status === Loader.Null)
+                setSource("Spinner.qml", { objectName: "brandButtonSpinner",
+                                           strokeWidth: Theme.units.spinnerStroke });
         }
     }
+    onBusyChanged: spinner.build()
+    Component.onCompleted: spinner.build()
 
     MouseArea {
         id: mouse

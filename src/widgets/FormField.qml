@@ -2,13 +2,13 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Velmora.Core
 import Velmora.Widgets
 
 // A filled text field: a leading icon, a label that floats above the text once the field has
-// focus or content, an optional trailing item, and a message under it.
-ColumnLayout {
+// focus or content, an optional trailing item, and a message under it. Placed by hand, not by a
+// layout: the sign-in screen's fields then need no layout module before its first frame.
+Item {
     id: field
 
     property string label
@@ -28,11 +28,15 @@ ColumnLayout {
 
     signal accepted()
 
-    spacing: Theme.units.spacingXs
+    // As a column of the box and the message would be: as wide as the message's text, as tall
+    // as the box and the message when there is one, on whole pixels.
+    implicitWidth: message.visible ? message.x + Math.ceil(message.implicitWidth) : 0
+    implicitHeight: message.visible ? message.y + message.height : box.height
 
     Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: Theme.units.fieldHeight
+        id: box
+        width: field.width
+        height: Theme.units.fieldHeight
         radius: Theme.units.radiusField
         color: Theme.palette.fieldFill
         border.width: input.activeFocus ? Theme.units.focusWidth : 1
@@ -48,7 +52,7 @@ ColumnLayout {
             anchors.leftMargin: Theme.units.spacingM + Theme.units.spacingXxs
             anchors.verticalCenter: parent.verticalCenter
         }
-        Label {
+        Text {
             text: field.label
             textFormat: Text.PlainText
             color: input.activeFocus ? Theme.palette.primaryText : Theme.palette.onSurfaceVariant
@@ -90,14 +94,17 @@ ColumnLayout {
             children: field.trailing ? [field.trailing] : []
         }
     }
-    Label {
+    Text {
+        id: message
         visible: text.length > 0
+        x: Theme.units.spacingM + Theme.units.spacingXxs
+        y: box.height + Theme.units.spacingXs
+        width: field.width - x
+        height: Math.ceil(implicitHeight)
         text: field.errorText.length > 0 ? field.errorText : field.hintText
         textFormat: Text.PlainText
         color: field.errorText.length > 0 ? Theme.palette.error : Theme.palette.onSurfaceVariant
         font.pixelSize: Theme.units.fontCaption
-        Layout.leftMargin: Theme.units.spacingM + Theme.units.spacingXxs
-        Layout.fillWidth: true
         wrapMode: Text.Wrap
     }
 }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Velmora.Core
 
@@ -31,7 +30,7 @@ T.Button {
     font.weight: Theme.units.weightSemiBold
     hoverEnabled: true
     Accessible.name: text
-    contentItem: Label {
+    contentItem: Text {
         text: root.text
         textFormat: Text.PlainText
         font: root.font

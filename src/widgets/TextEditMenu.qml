@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 
 // The desktop's edit menu of a text field or area, declared inside it: a right click, the menu

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Velmora.Core
 import Velmora.Widgets
@@ -64,9 +63,11 @@ Item {
     }
 
     // The top of the highest open sheet or dialog in this item's coordinates (the window's
-    // height when none is open). Dimmers span the whole window and do not count.
-    readonly property real _coveredFrom: {
-        var overlay = Overlay.overlay;
+    // height when none is open). Dimmers span the whole window and do not count. Followed only
+    // while there is a bar to place.
+    readonly property real _coveredFrom: _bar ? _overlayTop() : height
+    function _overlayTop(): real {
+        var overlay = T.Overlay.overlay;
         if (!overlay)
             return height;
         var top = overlay.height;
@@ -97,18 +98,25 @@ Item {
     }
 
     // A popup of its own so that it floats above open dialogs and sheets too; it never takes
-    // focus and lets clicks around it through.
+    // focus and lets clicks around it through. The bare popup, sized as the style's is: the
+    // style's own would load its shadow and transitions with the first screen, for a bar that
+    // replaces both.
     Component {
         id: barComponent
 
-        Popup {
+        T.Popup {
             id: bar
             objectName: "toastBar"
+
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                    implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                     implicitContentHeight + topPadding + bottomPadding)
 
             visible: root._shownMessage.length > 0
             modal: false
             focus: false
-            closePolicy: Popup.NoAutoClose
+            closePolicy: T.Popup.NoAutoClose
             z: 1000
             x: (root.width - width) / 2
             // Above the bottom of the window and the bars at its foot, or above the top of an open

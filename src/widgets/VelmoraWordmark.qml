@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Layouts
 import Velmora.Core
 import Velmora.Widgets
 
-// The emblem above the product name and a subtitle, centred.
-ColumnLayout {
+// The emblem above the product name and a subtitle, centred. Placed by hand, not by a layout:
+// it is on the first screen, which then needs no layout module. As a layout does, it sizes and
+// places on whole pixels, where text is drawn sharpest.
+Item {
     id: root
     readonly property int wordmarkSize: 24
     readonly property real wordmarkTracking: -0.4
@@ -14,16 +15,23 @@ ColumnLayout {
     property real emblemSize: 76
     property string subtitle
 
-    spacing: 0
+    implicitWidth: Math.ceil(Math.max(logo.implicitWidth, name.implicitWidth,
+                                      subtitleText.visible ? subtitleText.implicitWidth : 0))
+    implicitHeight: subtitleText.visible ? subtitleText.y + subtitleText.height
+                                         : name.y + name.height
 
     VelmoraLogo {
+        id: logo
         size: root.emblemSize
-        Layout.alignment: Qt.AlignHCenter
+        x: Math.round((root.width - width) / 2)
         Accessible.ignored: true
     }
     Text {
-        Layout.topMargin: Theme.units.radiusField
-        Layout.alignment: Qt.AlignHCenter
+        id: name
+        width: Math.ceil(implicitWidth)
+        height: Math.ceil(implicitHeight)
+        x: Math.round((root.width - width) / 2)
+        y: logo.height + Theme.units.radiusField
         text: "Вельмора"
         color: Theme.palette.onSurface
         font.pixelSize: root.wordmarkSize
@@ -33,8 +41,10 @@ ColumnLayout {
         Accessible.name: text
     }
     Text {
-        Layout.topMargin: Theme.units.spacingXs
-        Layout.fillWidth: true
+        id: subtitleText
+        y: name.y + name.height + Theme.units.spacingXs
+        width: root.width
+        height: Math.ceil(implicitHeight)
         visible: root.subtitle.length > 0
         text: root.subtitle
         textFormat: Text.PlainText

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
+import QtQuick.Templates as T
 import Velmora
 import Velmora.Core
 import Velmora.Widgets
@@ -42,19 +42,29 @@ Page {
         implicitHeight: Theme.units.contentWidth * 3 / 2
         contentWidth: availableWidth
 
-        ColumnLayout {
+        // A column placed by hand (no layout module before the first screen's first frame). As a
+        // layout does, it sizes and places on whole pixels, where text is drawn sharpest.
+        Column {
+            id: column
             width: Math.min(Theme.units.contentWidth, scroll.availableWidth - 2 * Theme.units.spacingXl)
             x: (scroll.availableWidth - width) / 2
             // In the middle of a tall window; from the top when it does not fit.
             y: Math.max(0, (scroll.availableHeight - implicitHeight) / 2)
             spacing: Theme.units.spacingM + Theme.units.spacingXxs
 
-            Item { Layout.preferredHeight: Theme.units.spacingXxl }
-            VelmoraWordmark {
-                emblemSize: screen.wordmarkSize
-                subtitle: "Войдите, чтобы продолжить знакомства"
-                Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: Theme.units.spacingM
+            Item { width: 1; height: Theme.units.spacingXxl }
+            // The wordmark, centred, with room under it.
+            Item {
+                width: column.width
+                height: wordmark.height + Theme.units.spacingM
+                VelmoraWordmark {
+                    id: wordmark
+                    emblemSize: screen.wordmarkSize
+                    subtitle: "Войдите, чтобы продолжить знакомства"
+                    width: Math.min(Math.ceil(implicitWidth), parent.width)
+                    height: Math.ceil(implicitHeight)
+                    x: Math.round((parent.width - width) / 2)
+                }
             }
             FormField {
                 id: email
@@ -64,7 +74,7 @@ Page {
                 iconName: "mail"
                 errorText: form.emailError
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
-                Layout.fillWidth: true
+                width: column.width
                 // Enter moves on; only the password field submits.
                 onAccepted: password.input.forceActiveFocus()
             }
@@ -77,14 +87,16 @@ Page {
                 errorText: form.passwordError
                 secret: true
                 echoMode: screen.passwordHidden ? TextInput.Password : TextInput.Normal
-                Layout.fillWidth: true
+                width: column.width
                 onAccepted: screen.submit()
+                // The tooltip and the display are named by their templates: the style's files
+                // for them are then loaded only when a tooltip first shows.
                 trailing: ToolButton {
                     text: screen.passwordHidden ? "Показать пароль" : "Скрыть пароль"
-                    display: AbstractButton.IconOnly
-                    ToolTip.text: text
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 500
+                    display: T.AbstractButton.IconOnly
+                    T.ToolTip.text: text
+                    T.ToolTip.visible: hovered
+                    T.ToolTip.delay: 500
                     Accessible.name: text
                     focusPolicy: Qt.StrongFocus
                     contentItem: Icon {
@@ -98,29 +110,40 @@ Page {
             FormErrorText {
                 objectName: "loginError"
                 text: form.error
-                Layout.fillWidth: true
+                width: column.width
+                height: Math.ceil(implicitHeight)
             }
-            BrandButton {
-                objectName: "mainButton"
-                text: "Войти"
-                busy: form.busy
-                Layout.fillWidth: true
-                Layout.topMargin: Theme.units.spacingXs + Theme.units.spacingXxs
-                onClicked: screen.submit()
+            // The button, with a little more room above it.
+            Item {
+                width: column.width
+                height: mainButton.height + Theme.units.spacingXs + Theme.units.spacingXxs
+                BrandButton {
+                    id: mainButton
+                    objectName: "mainButton"
+                    text: "Войти"
+                    busy: form.busy
+                    width: parent.width
+                    anchors.bottom: parent.bottom
+                    onClicked: screen.submit()
+                }
             }
             TextButton {
                 objectName: "toRegister"
                 text: "Нет аккаунта? Зарегистрироваться"
-                Layout.alignment: Qt.AlignHCenter
+                width: Math.min(Math.ceil(implicitWidth), column.width)
+                height: Math.ceil(implicitHeight)
+                x: Math.round((column.width - width) / 2)
                 onClicked: screen.context.router.go("/register")
             }
             TextButton {
                 objectName: "forgotPassword"
                 text: "Забыли пароль?"
-                Layout.alignment: Qt.AlignHCenter
+                width: Math.min(Math.ceil(implicitWidth), column.width)
+                height: Math.ceil(implicitHeight)
+                x: Math.round((column.width - width) / 2)
                 onClicked: Links.openSite("/forgot-password")
             }
-            Item { Layout.preferredHeight: Theme.units.spacingXl }
+            Item { width: 1; height: Theme.units.spacingXl }
         }
     }
 }
