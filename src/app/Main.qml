@@ -47,12 +47,14 @@ ApplicationWindow {
 
     // The screens are built when the window is first shown: the start keeps it hidden until
     // the stored session is known, so the first screen built is the one the user sees, and
-    // the splash only when the restore takes a while.
-    onVisibleChanged: buildScreens()
-    Component.onCompleted: buildScreens()
+    // the splash only when the restore takes a while. The start builds them right before it
+    // shows the window: a shown window is told so only after the show has drawn it, and it
+    // would draw its first frames empty.
+    onVisibleChanged: if (visible) buildScreens()
+    Component.onCompleted: if (visible) buildScreens()
 
     function buildScreens(): void {
-        if (visible && screens.status === Loader.Null)
+        if (screens.status === Loader.Null)
             screens.setSource("qrc:/Velmora/router/RouteStack.qml",
                               { scope: window.scope, stackId: -1 })
     }

@@ -21,6 +21,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -51,7 +52,8 @@ namespace {
 #ifdef VELMORA_STARTUP_PROBE
 // The start-up benchmark's probe, in the builds made for it alone: with VELMORA_STARTUP_PROBE
 // set to "login" or "shell", the first frame that shows the sign-in form or the home shell
-// prints the CPU time and peak memory spent so far on one line and ends the program there.
+// prints the CPU time and peak memory spent so far, and how many frames were drawn before it,
+// on one line and ends the program there.
 bool shows(const QQuickItem *item, const QString &name)
 {
     if (!item->isVisible())
@@ -85,6 +87,7 @@ void watchForProbedFrame(QQuickWindow *window)
     // Looked at while the scene is handed to the renderer (the items cannot change then), so
     // the frame that follows is the one that shows it.
     auto inFrame = std::make_shared<std::atomic<bool>>(false);
+    auto framesBefore = std::make_shared<std::atomic<int>>(0);
     QObject::connect(
         window, &QQuickWindow::beforeSynchronizing, window,
         [window, name, inFrame] {
@@ -94,13 +97,16 @@ void watchForProbedFrame(QQuickWindow *window)
         Qt::DirectConnection);
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [target, inFrame] {
-            if (!*inFrame)
+        [target, inFrame, framesBefore] {
+            if (!*inFrame) {
+                ++*framesBefore;
                 return;
+            }
             timespec cpu{};
             clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-            std::printf("startup-probe %s cpu_ms=%.1f peak_rss_kib=%ld\n", qPrintable(target),
-                        double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6, peakResidentKiB());
+            std::printf("startup-probe %s cpu_ms=%.1f peak_rss_kib=%ld frames_before=%d\n",
+                        qPrintable(target), double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6,
+                        peakResidentKiB(), framesBefore->load());
             std::fflush(stdout);
             // Measured: the tear-down is not part of a start.
             std::_Exit(0);
@@ -122,6 +128,20 @@ void guarded(const char *facility, const std::function<void()> &setUp)
     }
 }
 
+// A desktop without a theme of its own names its default font by a generic family ("Sans
+// Serif"), which the font database holds as a name with no font file behind it: every size and
+// weight of text then fails on that name and asks fontconfig for what stands in for it. Naming
+// the family it resolves to once spares that; a desktop that names a real family is left as is.
+void settleDefaultFontFamily()
+{
+    QFont font = QGuiApplication::font();
+    const QString resolved = QFontInfo(font).family();
+    if (!resolved.isEmpty() && resolved != font.family()) {
+        font.setFamilies({resolved});
+        QGuiApplication::setFont(font);
+    }
+}
+
 void setUpFacilities(QApplication &app)
 {
     // Qt's own Russian texts for dialogs, pickers and text menus.
@@ -137,6 +157,7 @@ void setUpFacilities(QApplication &app)
     installButtonKeys();
     // Before the window: a font added later makes every text already laid out measure again.
     loadIconFont();
+    settleDefaultFontFamily();
 }
 
 struct Running
@@ -162,6 +183,8 @@ void showWhenSessionKnown(Running &run, QQuickWindow *window)
     const auto attach = [&run, window, attached] {
         if (std::exchange(*attached, true))
             return;
+        // Built before the show, so that the window's first frame has its screen.
+        QMetaObject::invokeMethod(window, "buildScreens");
         run.desktop.attachWindow(window);
     };
     if (session->status() != SessionNotifier::Loading) {

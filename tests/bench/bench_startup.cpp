@@ -3,7 +3,8 @@
 // the home shell of a restored session (the demo account's token in the keychain). Each client
 // run alternates with a run of the Controls probe, so that a busy machine weighs on both alike;
 // the figures are the medians of the CPU time, the wall time and the peak resident memory at that
-// frame, and their ratios to the probe's.
+// frame, and their ratios to the probe's. A client that drew a frame before that one (a window
+// drawn empty, or before its screen) fails the run: a start draws nothing for nothing.
 //
 // Runs inside a private D-Bus session with an unlocked keyring (tests/keychain/
 // with_secret_service.sh); the platform is the one QT_QPA_PLATFORM names (xcb under Xvfb, or
@@ -39,6 +40,7 @@ struct Sample
     double cpuMs = 0;
     double wallMs = 0;
     double peakMiB = 0;
+    int framesBefore = 0;
 };
 
 double median(std::vector<double> values)
@@ -78,8 +80,8 @@ std::optional<Sample> runOnce(const QString &program, const QString &target,
     process.setProgram(program);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QString output;
-    static const QRegularExpression line(
-        QStringLiteral(R"(startup-probe \S+ cpu_ms=([\d.]+) peak_rss_kib=(-?\d+))"));
+    static const QRegularExpression line(QStringLiteral(
+        R"(startup-probe \S+ cpu_ms=([\d.]+) peak_rss_kib=(-?\d+)(?: frames_before=(\d+))?)"));
     std::optional<Sample> sample;
     QElapsedTimer wall;
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [&] {
@@ -87,7 +89,7 @@ std::optional<Sample> runOnce(const QString &program, const QString &target,
         const auto match = line.match(output);
         if (match.hasMatch() && !sample)
             sample = Sample{match.captured(1).toDouble(), double(wall.nsecsElapsed()) / 1e6,
-                            match.captured(2).toDouble() / 1024.0};
+                            match.captured(2).toDouble() / 1024.0, match.captured(3).toInt()};
     });
     wall.start();
     process.start();
@@ -123,6 +125,12 @@ bool measure(const QString &target, int runs, const QProcessEnvironment &env, Fi
             const auto sample = runOnce(isClient ? client : probe, target, env);
             if (!sample)
                 return false;
+            if (isClient && sample->framesBefore > 0) {
+                std::fprintf(stderr,
+                             "the client drew %d frame(s) before the first one with \"%s\"\n",
+                             sample->framesBefore, qPrintable(target));
+                return false;
+            }
             (isClient ? figures.client : figures.probe).push_back(*sample);
         }
     }
