@@ -64,8 +64,20 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
-    ToastHost {
+    // The toasts' host is made for the first toast, by its address: a window that shows none
+    // does not load it. That toast reaches only the handler below, and the host shows it as
+    // it is made; the host listens for the next ones itself.
+    Loader {
+        id: toastHost
         anchors.fill: parent
+    }
+    Connections {
+        target: Toasts
+        enabled: toastHost.status === Loader.Null
+        function onRequested(message: string, error: bool) {
+            toastHost.setSource("qrc:/Velmora/Widgets/ToastHost.qml",
+                                { firstMessage: message, firstError: error })
+        }
     }
 
     // What the session has to tell outside any screen (a sign-in that will not be kept).

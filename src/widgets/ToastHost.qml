@@ -17,6 +17,9 @@ Item {
     readonly property string message: _shownMessage
     readonly property bool error: _shownError
     property int timeout: 4000
+    // A toast to show as soon as the host is made (the one it was made for).
+    property string firstMessage
+    property bool firstError: false
 
     property string _nextMessage
     property bool _nextError: false
@@ -85,6 +88,11 @@ Item {
     }
 
     anchors.fill: parent
+
+    Component.onCompleted: {
+        if (firstMessage.length > 0)
+            _show(firstMessage, firstError);
+    }
 
     Connections {
         target: Toasts

@@ -11,6 +11,7 @@
 #include "providers/theme_notifier.h"
 #include "router/router.h"
 #include "widgets/image_cache.h"
+#include "widgets/toasts.h"
 
 #include "support/await.h"
 #include "support/quick_find.h"
@@ -28,6 +29,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -846,6 +848,42 @@ private slots:
         QVERIFY(refreshUntil("Заявка отклонена"));
         QCOMPARE(shown("submitSelfie")->property("text").toString(), "Отправить ещё раз");
         shootAll("verification-rejected");
+    }
+
+    // A toast asked for anywhere shows in the window's bar, once, and the next one takes its
+    // place. The window makes the bar's host for its first toast.
+    void toastsInTheWindow()
+    {
+        launch(m_site + "/api/v1");
+        QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/login"), 10000);
+        auto *toasts
+            = m_engine->singletonInstance<Toasts *>(qmlTypeId("Velmora.Widgets", 1, 0, "Toasts"));
+        QVERIFY(toasts);
+        const auto hosts = [this] {
+            const auto all = m_window->findChildren<QObject *>();
+            return std::count_if(all.begin(), all.end(), [](const QObject *object) {
+                return QByteArray(object->metaObject()->className()).startsWith("ToastHost");
+            });
+        };
+        QCOMPARE(hosts(), 0);
+        const auto barText = [this]() -> QString {
+            QObject *bar = m_window->findChild<QObject *>(QStringLiteral("toastBar"));
+            if (!bar || !bar->property("visible").toBool())
+                return {};
+            const auto *text = bar->property("contentItem").value<QQuickItem *>();
+            return text ? text->property("text").toString() : QString();
+        };
+        toasts->show(QStringLiteral("Первое сообщение"));
+        QTRY_COMPARE(barText(), QStringLiteral("Первое сообщение"));
+        QObject *host = m_window->findChild<QObject *>(QStringLiteral("toastBar"))->parent();
+        QVERIFY(host);
+        // Shown once: a second delivery of the same toast would fade it out and in again.
+        QSignalSpy changes(host, SIGNAL(messageChanged()));
+        spin(400);
+        QCOMPARE(changes.count(), 0);
+        toasts->show(QStringLiteral("Второе сообщение"), true);
+        QTRY_COMPARE(barText(), QStringLiteral("Второе сообщение"));
+        QCOMPARE(hosts(), 1);
     }
 };
 
