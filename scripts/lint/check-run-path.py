@@ -6,23 +6,24 @@ the folder the program was started from: started from a folder that holds a libr
 name as one it needs (a download folder, a shared one), the program would load that library.
 Every entry must be absolute or start at the program's own folder ($ORIGIN).
 
-Usage: check-run-path.py PROGRAM...
+Usage: check-run-path.py READELF PROGRAM...
 """
 import re
 import subprocess
 import sys
 
 
-def run_paths(program):
-    listing = subprocess.run(["readelf", "-d", program], check=True, capture_output=True,
+def run_paths(readelf, program):
+    listing = subprocess.run([readelf, "-d", program], check=True, capture_output=True,
                              text=True).stdout
     return re.findall(r"\((?:RPATH|RUNPATH)\)\s+Library r(?:un)?path: \[(.*)\]", listing)
 
 
 def main():
+    readelf, programs = sys.argv[1], sys.argv[2:]
     faults = []
-    for program in sys.argv[1:]:
-        for path in run_paths(program):
+    for program in programs:
+        for path in run_paths(readelf, program):
             wrong = sorted({entry for entry in path.split(":")
                             if not entry.startswith(("/", "$ORIGIN", "${ORIGIN}"))})
             if wrong:
