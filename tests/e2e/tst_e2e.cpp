@@ -884,6 +884,7 @@ private slots:
         toasts->show(QStringLiteral("Второе сообщение"), true);
         QTRY_COMPARE(barText(), QStringLiteral("Второе сообщение"));
         QCOMPARE(hosts(), 1);
+        shootAll("toast-error");
     }
 };
 
